@@ -12,5 +12,7 @@ export default defineConfig({
     exclude: ["node_modules/**", "dist/**", "test/browser/**"],
     setupFiles: ["test/setup.ts"],
     css: false,
+    unstubGlobals: true,
+    restoreMocks: true,
   },
 });

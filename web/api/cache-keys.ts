@@ -1,0 +1,100 @@
+import type { QueryClient, QueryKey } from "@tanstack/react-query";
+
+// Every cache key of the client. A key begins with the resource's path segment, followed by the list
+// parameters or the record's id; marking a key stale reaches every key that begins with the same elements.
+// Parameter records compare by value, and a field without a value counts as absent.
+export const queryKeys = {
+  currentUser: ["auth", "me"] as const,
+  properties: {
+    all: ["properties"] as const,
+    list: <P extends object>(params: P) => ["properties", params] as const,
+    one: (id: string) => ["properties", id] as const,
+  },
+  mailItems: {
+    all: ["mail-items"] as const,
+    list: <P extends object>(params: P) => ["mail-items", params] as const,
+    one: (id: string) => ["mail-items", id] as const,
+  },
+  review: {
+    all: ["review"] as const,
+    list: <P extends object>(params: P) => ["review", params] as const,
+  },
+  batches: {
+    all: ["batches"] as const,
+    list: <P extends object>(params: P) => ["batches", params] as const,
+    one: (id: string) => ["batches", id] as const,
+  },
+  schema: (propertyId: string) => ["schema", propertyId] as const,
+  codes: {
+    all: ["codes"] as const,
+    list: <P extends object>(params: P) => ["codes", params] as const,
+  },
+  entries: {
+    all: ["entries"] as const,
+    list: <P extends object>(params: P) => ["entries", params] as const,
+  },
+  exports: {
+    list: <P extends object>(params: P) => ["exports", params] as const,
+  },
+  users: {
+    all: ["users"] as const,
+    list: <P extends object>(params: P) => ["users", params] as const,
+  },
+  userProperties: (userId: string) => ["user-properties", userId] as const,
+  dashboard: {
+    stats: ["dashboard", "stats"] as const,
+    batches: (pageSize: number) => ["dashboard", "batches", pageSize] as const,
+  },
+};
+
+// The changes the service can confirm, each with what it makes stale. Sign-out is not here: it empties the
+// whole cache instead.
+export type CacheChange =
+  | { kind: "sign-in" }
+  | { kind: "property-change" }
+  | { kind: "mail-items-deletion" }
+  | { kind: "review-decision" }
+  | { kind: "batch-change" }
+  | { kind: "batch-files-upload" }
+  | { kind: "batch-update-event"; batchId: string }
+  | { kind: "schema-change"; propertyId: string }
+  | { kind: "code-change" }
+  | { kind: "user-change" }
+  | { kind: "assignment-change"; userId: string }
+  | { kind: "export-download" };
+
+// No change reaches the "dashboard" or "exports" keys: those reload only when their freshness runs out.
+export function staleKeysAfter(change: CacheChange): QueryKey[] {
+  switch (change.kind) {
+    case "sign-in":
+      return [queryKeys.currentUser];
+    case "property-change":
+      return [queryKeys.properties.all];
+    case "mail-items-deletion":
+      return [queryKeys.mailItems.all];
+    case "review-decision":
+      return [queryKeys.review.all, queryKeys.mailItems.all, queryKeys.batches.all];
+    case "batch-change":
+      return [queryKeys.batches.all];
+    case "batch-update-event":
+      return [queryKeys.batches.one(change.batchId)];
+    case "schema-change":
+      return [queryKeys.schema(change.propertyId)];
+    case "code-change":
+      return [queryKeys.codes.all];
+    case "user-change":
+      return [queryKeys.users.all];
+    case "assignment-change":
+      return [queryKeys.userProperties(change.userId), queryKeys.users.all];
+    case "batch-files-upload":
+    case "export-download":
+      return [];
+  }
+}
+
+// Call only after the service has confirmed the change: nothing is written into the cache ahead of the answer.
+// Watched entries reload at once and the promise settles when they have; a mutation returns it from its success
+// handler only where the change must wait for the reload (sign-in).
+export async function markStaleAfter(client: QueryClient, change: CacheChange): Promise<void> {
+  await Promise.all(staleKeysAfter(change).map((queryKey) => client.invalidateQueries({ queryKey })));
+}

@@ -1,0 +1,100 @@
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+
+import { markStaleAfter, queryKeys } from "@/api/cache-keys";
+import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
+import { apiDelete, apiGet, apiPatch, apiPost } from "@/api/request";
+
+export interface Property {
+  id: string;
+  name: string;
+  contactEmail: string;
+  campaignStart: string | null;
+  campaignEnd: string | null;
+  multiEntryLimit: number;
+  // Some answers carry the number as text.
+  confidenceThreshold: number | string;
+  exportSchedule: string | null;
+  isActive: boolean;
+  // The rule shapes belong to the rule configuration; this module only carries them.
+  customRules?: unknown[];
+}
+
+// What the property form and the rule configuration send; the service answers with the stored record.
+export type PropertyBody = Partial<Omit<Property, "id" | "isActive">>;
+
+export interface PropertyListParams extends PageParams {
+  search?: string;
+  isActive?: boolean;
+}
+
+// Every property picker asks with exactly this record, so all of them share one cache entry and one request.
+export const PROPERTY_PICKER_PARAMS: PropertyListParams = { limit: 100 };
+
+export function listProperties(params: PropertyListParams): Promise<PagedResult<Property>> {
+  return apiGet(listPath("properties", params, ["search", "isActive"]));
+}
+
+export function getProperty(id: string): Promise<Property> {
+  return apiGet("/properties/" + id);
+}
+
+export function createProperty(body: PropertyBody): Promise<unknown> {
+  return apiPost("/properties", body);
+}
+
+export function updateProperty(id: string, body: PropertyBody): Promise<unknown> {
+  return apiPatch("/properties/" + id, body);
+}
+
+// The service keeps the record and marks it inactive.
+export function deactivateProperty(id: string): Promise<unknown> {
+  return apiDelete("/properties/" + id);
+}
+
+// The service expects an empty object here, not an absent body.
+export function reactivateProperty(id: string): Promise<unknown> {
+  return apiPatch("/properties/" + id + "/reactivate", {});
+}
+
+export function deletePropertyPermanently(id: string): Promise<unknown> {
+  return apiDelete("/properties/" + id + "/permanent");
+}
+
+export function useProperties(params: PropertyListParams) {
+  return useQuery({ queryKey: queryKeys.properties.list(params), queryFn: () => listProperties(params) });
+}
+
+export function useProperty(id: string) {
+  return useQuery({ queryKey: queryKeys.properties.one(id), queryFn: () => getProperty(id), enabled: id !== "" });
+}
+
+// Property mutations return before the lists have reloaded, so the caller's notification is not held up.
+function usePropertyMutation<V>(mutationFn: (variables: V) => Promise<unknown>) {
+  const client = useQueryClient();
+  return useMutation({
+    mutationFn,
+    onSuccess: () => {
+      void markStaleAfter(client, { kind: "property-change" });
+    },
+  });
+}
+
+export function useCreateProperty() {
+  return usePropertyMutation((body: PropertyBody) => createProperty(body));
+}
+
+export function useUpdateProperty() {
+  return usePropertyMutation(({ id, body }: { id: string; body: PropertyBody }) => updateProperty(id, body));
+}
+
+export function useDeactivateProperty() {
+  return usePropertyMutation(deactivateProperty);
+}
+
+export function useReactivateProperty() {
+  return usePropertyMutation(reactivateProperty);
+}
+
+export function useDeletePropertyPermanently() {
+  return usePropertyMutation(deletePropertyPermanently);
+}

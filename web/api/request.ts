@@ -1,0 +1,79 @@
+import { ApiError, CONNECTION_FAILED_MESSAGE, SESSION_EXPIRED_MESSAGE, statusMessage } from "@/api/api-error";
+import { API_BASE_URL } from "@/api/base-url";
+import { endExpiredSession } from "@/api/expired-session";
+import { awaitSharedRenewal } from "@/api/token-renewal";
+import { tokenStorage } from "@/api/token-storage";
+
+export interface RequestOptions {
+  method?: string;
+  body?: string;
+  headers?: Record<string, string>;
+}
+
+async function errorMessage(response: Response): Promise<string> {
+  let message = statusMessage(response);
+  try {
+    const body: unknown = await response.json();
+    if (typeof body === "object" && body !== null && "message" in body) {
+      const reported = body.message;
+      if (typeof reported === "string") message = reported;
+      else if (Array.isArray(reported) && typeof reported[0] === "string") message = reported[0];
+    }
+  } catch {
+    // A body that is not JSON keeps the status text.
+  }
+  return message;
+}
+
+// Sends one JSON call. A 401 renews the token pair (once for all concurrent callers) and repeats the call once
+// with renewal not allowed, so the repeat reads and sends the new token and cannot renew again.
+export async function apiRequest<T>(path: string, options: RequestOptions = {}, allowRenewal = true): Promise<T> {
+  const accessToken = tokenStorage.getAccessToken();
+  const headers: Record<string, string> = { "Content-Type": "application/json" };
+  if (accessToken) headers.Authorization = "Bearer " + accessToken;
+
+  let response: Response;
+  try {
+    response = await fetch(API_BASE_URL + path, {
+      method: options.method ?? "GET",
+      headers: { ...headers, ...options.headers },
+      body: options.body,
+    });
+  } catch {
+    throw new ApiError(0, CONNECTION_FAILED_MESSAGE);
+  }
+
+  if (response.status === 401 && allowRenewal) {
+    if (await awaitSharedRenewal()) return apiRequest<T>(path, options, false);
+    endExpiredSession();
+    throw new ApiError(401, SESSION_EXPIRED_MESSAGE);
+  }
+  if (!response.ok) throw new ApiError(response.status, await errorMessage(response));
+  // Callers that expect a 204 type their call as `void`.
+  if (response.status === 204) return undefined as T;
+  return (await response.json()) as T;
+}
+
+function withBody(method: string, body: unknown): RequestOptions {
+  return body === undefined ? { method } : { method, body: JSON.stringify(body) };
+}
+
+export function apiGet<T>(path: string): Promise<T> {
+  return apiRequest<T>(path);
+}
+
+export function apiPost<T>(path: string, body?: unknown): Promise<T> {
+  return apiRequest<T>(path, withBody("POST", body));
+}
+
+export function apiPatch<T>(path: string, body?: unknown): Promise<T> {
+  return apiRequest<T>(path, withBody("PATCH", body));
+}
+
+export function apiPut<T>(path: string, body?: unknown): Promise<T> {
+  return apiRequest<T>(path, withBody("PUT", body));
+}
+
+export function apiDelete<T>(path: string, body?: unknown): Promise<T> {
+  return apiRequest<T>(path, withBody("DELETE", body));
+}

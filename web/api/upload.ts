@@ -1,0 +1,32 @@
+import { ApiError, CONNECTION_FAILED_MESSAGE, statusMessage } from "@/api/api-error";
+import { API_BASE_URL } from "@/api/base-url";
+import { tokenStorage } from "@/api/token-storage";
+
+async function uploadErrorMessage(response: Response): Promise<string> {
+  try {
+    const body: unknown = await response.json();
+    if (typeof body === "object" && body !== null && "message" in body && typeof body.message === "string") {
+      return body.message;
+    }
+  } catch {
+    // A body that is not JSON keeps the status text.
+  }
+  return statusMessage(response);
+}
+
+// Posts multipart form data. No content type is set here: the browser writes the multipart type with its
+// boundary. A 401 is reported like any other error: no renewal, and the tokens stay.
+export async function apiUpload<T>(path: string, form: FormData): Promise<T> {
+  const accessToken = tokenStorage.getAccessToken();
+  const headers: Record<string, string> = {};
+  if (accessToken) headers.Authorization = "Bearer " + accessToken;
+
+  let response: Response;
+  try {
+    response = await fetch(API_BASE_URL + path, { method: "POST", headers, body: form });
+  } catch {
+    throw new ApiError(0, CONNECTION_FAILED_MESSAGE);
+  }
+  if (!response.ok) throw new ApiError(response.status, await uploadErrorMessage(response));
+  return (await response.json()) as T;
+}

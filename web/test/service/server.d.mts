@@ -1,0 +1,58 @@
+// The in-process interface of the service test double, for tests written in TypeScript.
+
+// One request under "/api/v1" as the double received it; CORS preflights are answered but not logged.
+export interface LoggedRequest {
+  method: string;
+  // The path below "/api/v1", without the query string.
+  path: string;
+  // "?" and the query string as received, or "".
+  search: string;
+  query: Record<string, string>;
+  // Header names in lower case, as Node delivers them.
+  headers: Record<string, string | string[] | undefined>;
+  // The parsed JSON body, the body text for other media types, or null without a body.
+  body: unknown;
+  // The status the double answered.
+  status: number;
+}
+
+// An answer that replaces the resource's for the next `count` (1 by default) matching requests.
+export interface AnswerOverride {
+  status: number;
+  // An object goes out as JSON, a text as text/plain.
+  body?: unknown;
+  // An empty text sends a status line without a reason phrase.
+  statusText?: string;
+  headers?: Record<string, string>;
+  count?: number;
+  method?: string;
+  // Matches API paths that begin with this text ("/properties" matches "/properties/p1").
+  path?: string;
+}
+
+export interface TokenPair {
+  accessToken: string;
+  refreshToken: string;
+}
+
+export type SeedData = Record<string, Record<string, unknown>[]>;
+
+export interface ServiceDouble {
+  origin: string;
+  apiBaseUrl: string;
+  channelUrl: string;
+  reset(): void;
+  seed(data: SeedData): void;
+  answerNext(rule: AnswerOverride): void;
+  expireTokens(options?: { refresh?: boolean }): void;
+  tokensFor(email: string): TokenPair;
+  requests(): LoggedRequest[];
+  clearRequests(): void;
+  records(name: string): Record<string, unknown>[];
+  announce(message: unknown): void;
+  closeChannel(): void;
+  channelStatus(): { open: number; connections: number };
+  close(): Promise<void>;
+}
+
+export function startService(options?: { port?: number; host?: string; seed?: SeedData }): Promise<ServiceDouble>;
