@@ -4,7 +4,7 @@ import { Link, type RouteObject } from "react-router";
 import { describe, expect, it, vi } from "vitest";
 
 import { routeTable } from "@/app/route-table";
-import { deferred } from "@/test/fetch-stub";
+import { deferred, jsonResponse, stubFetch } from "@/test/fetch-stub";
 import { renderApp } from "@/test/render-app";
 
 // The real table with extra screen rows beside its own, the way later screens join it.
@@ -14,15 +14,26 @@ function tableWith(...rows: RouteObject[]): RouteObject[] {
   return [{ ...root, children: [...(root.children ?? []), ...rows] }];
 }
 
+// Paths below the frame pass its guard only for a signed-in user.
+function answerAsSignedIn() {
+  stubFetch((call) =>
+    call.path === "/auth/me"
+      ? jsonResponse(200, { roles: ["admin"], email: "admin@tolvarin.test", propertyId: null })
+      : jsonResponse(200, { data: [], total: 0 }),
+  );
+}
+
 function Thrower(): never {
   throw new Error("screen broke while rendering");
 }
 
 describe("route table", () => {
   it("sends / to /dashboard, replacing the history entry", async () => {
+    answerAsSignedIn();
     const { router } = renderApp({ path: "/" });
 
-    await waitFor(() => expect(router.state.location.pathname).toBe("/dashboard"));
+    // The first visit loads the frame's code.
+    await waitFor(() => expect(router.state.location.pathname).toBe("/dashboard"), { timeout: 5000 });
     expect(router.state.historyAction).toBe("REPLACE");
     expect(window.location.hash).toBe("#/dashboard");
   });
@@ -45,9 +56,12 @@ describe("route table", () => {
     // The router reports what it displays on the console as well; that is noise here.
     vi.spyOn(console, "error").mockImplementation(() => undefined);
     vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    answerAsSignedIn();
     renderApp({ path: c.path, routes: tableWith(...c.rows) });
 
-    expect(await screen.findByRole("heading", { name: "Unexpected Application Error!" })).toBeInTheDocument();
+    expect(
+      await screen.findByRole("heading", { name: "Unexpected Application Error!" }, { timeout: 5000 }),
+    ).toBeInTheDocument();
     expect(screen.getByRole("heading", { name: c.message })).toHaveStyle({ fontStyle: "italic" });
   });
 

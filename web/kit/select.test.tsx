@@ -37,10 +37,11 @@ describe("SelectValue", () => {
     { value: "p-2", shown: "Harbour Point", placeholder: false },
     { value: "archived", shown: "archived", placeholder: false },
     { value: "", shown: "Pick a status", placeholder: true },
-  ])("shows $shown for the value $value before the list was ever opened", ({ value, shown, placeholder }) => {
+  ])("shows only $shown for the value $value before the list was ever opened", ({ value, shown, placeholder }) => {
     render(<StatusSelect value={value} />);
     const trigger = screen.getByRole("combobox", { name: "Status" });
-    expect(trigger).toHaveTextContent(shown);
+    // The whole visible text: the trigger's icon must add none of its own.
+    expect(trigger.textContent).toBe(shown);
     if (placeholder) expect(trigger).toHaveAttribute("data-placeholder");
     else expect(trigger).not.toHaveAttribute("data-placeholder");
   });

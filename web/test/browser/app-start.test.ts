@@ -4,9 +4,18 @@ import { useBrowserSuite } from "./harness";
 
 const suite = useBrowserSuite();
 
+const ADMIN = { id: "u1", email: "admin@tolvarin.test", password: "pw", roles: ["admin"], propertyId: null };
+
+// Paths below the frame pass its guard only for a signed-in user; the others go to the sign-in screen.
+async function signInAsAdministrator() {
+  suite.service.seed({ users: [ADMIN] });
+  await suite.storeTokens(suite.service.tokensFor(ADMIN.email));
+}
+
 describe("the built client at start", () => {
   it("sends #/ on to /dashboard in place of the history entry, so Back does not return to /", async () => {
     const { page } = suite;
+    await signInAsAdministrator();
     await suite.openApp("/before");
     const entries = await page.evaluate(() => history.length);
 
@@ -22,9 +31,10 @@ describe("the built client at start", () => {
 
   it("shows the router's error display for a hash that names no route", async () => {
     const { page } = suite;
+    await signInAsAdministrator();
     await suite.openApp("/no-such-screen");
 
-    expect(await page.getByRole("heading", { name: "Unexpected Application Error!" }).isVisible()).toBe(true);
+    await page.getByRole("heading", { name: "Unexpected Application Error!" }).waitFor();
     const status = page.getByRole("heading", { level: 3 });
     expect(await status.textContent()).toBe("404 Not Found");
     expect(await status.evaluate((element) => getComputedStyle(element).fontStyle)).toBe("italic");
@@ -44,8 +54,8 @@ describe("the service double seen from the client's origin", () => {
       body: "PK",
       headers: { "Content-Disposition": 'attachment; filename="entries.xlsx"' },
     });
+    // Stays on a page of the origin that loads none of the client, so the calls below are the only ones.
     await suite.storeTokens({ accessToken, refreshToken });
-    await suite.openApp("/no-such-screen");
 
     const answer = await page.evaluate(async (url) => {
       const response = await fetch(url, {

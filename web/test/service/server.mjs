@@ -11,7 +11,9 @@ import { createChannel } from "./channel.mjs";
 import { createControl, handleControl } from "./control.mjs";
 import { HttpError, matchPath, parseBody, readBody } from "./http.mjs";
 import { authenticate, authResource } from "./resources/auth.mjs";
+import { exportsResource } from "./resources/exports.mjs";
 import { propertiesResource } from "./resources/properties.mjs";
+import { reviewResource } from "./resources/review.mjs";
 import { createStore } from "./store.mjs";
 
 /**
@@ -24,7 +26,7 @@ const API_PREFIX = "/api/v1";
 const CONTROL_PREFIX = "/__control";
 
 /** @type {ResourceModule[]} */
-const RESOURCES = [authResource, propertiesResource];
+const RESOURCES = [authResource, propertiesResource, exportsResource, reviewResource];
 
 function corsHeaders(request) {
   return {

@@ -112,6 +112,29 @@ describe("properties", () => {
   });
 });
 
+describe("review", () => {
+  it.each([
+    { query: "", ids: ["m1", "m3", "m4"], total: 3 },
+    { query: "?limit=1", ids: ["m1"], total: 3 },
+    { query: "?page=2&limit=2&propertyId=p1", ids: [], total: 2 },
+    { query: "?propertyId=p1", ids: ["m1", "m4"], total: 2 },
+  ])("lists the items waiting for a decision $query", async ({ query, ids, total }) => {
+    service.seed({
+      "mail-items": [
+        { id: "m1", propertyId: "p1", status: "needs_review" },
+        { id: "m2", propertyId: "p1", status: "reviewed" },
+        { id: "m3", propertyId: "p2", status: "needs_review" },
+        { id: "m4", propertyId: "p1", status: "needs_review" },
+      ],
+    });
+    const { accessToken } = service.tokensFor("admin@tolvarin.test");
+
+    const { body } = await call("GET", "/review" + query, { token: accessToken });
+
+    expect(body).toEqual({ data: ids.map((id) => expect.objectContaining({ id })), total });
+  });
+});
+
 describe("control", () => {
   it("overrides the next matching answers, then answers normally again", async () => {
     const { accessToken: token } = service.tokensFor("admin@tolvarin.test");

@@ -1,0 +1,173 @@
+import { describe, expect, it } from "vitest";
+
+import { useBrowserSuite } from "./harness";
+
+const suite = useBrowserSuite();
+
+const ADMIN = { id: "u1", email: "admin@tolvarin.test", password: "pw", roles: ["admin"], propertyId: null };
+const DOWNLOADS = "/home/ada/Downloads";
+
+interface ShellCall {
+  key: string;
+  args: unknown;
+  headers?: Record<string, string>;
+}
+
+// Plain Chromium has no shell: this stands in for its bridge, records every call (bytes as a list of numbers)
+// and refuses the commands named in `refusals` with their texts.
+async function installShell(refusals: Record<string, string> = {}) {
+  await suite.page.addInitScript(
+    ({ downloads, refusals }) => {
+      const calls: unknown[] = [];
+      Object.assign(window, { shellCalls: calls });
+      window.__TOLVARIN_BRIDGE__ = {
+        invoke(key, args, options) {
+          calls.push({ key, args: args instanceof Uint8Array ? Array.from(args) : args, ...options });
+          if (key in refusals) return Promise.reject(refusals[key]);
+          if (key === "plugin:path|resolve_directory") return Promise.resolve(downloads);
+          if (key === "plugin:path|join") return Promise.resolve((args as { paths: string[] }).paths.join("/"));
+          return Promise.resolve(null);
+        },
+      };
+    },
+    { downloads: DOWNLOADS, refusals },
+  );
+}
+
+function shellCalls(): Promise<ShellCall[]> {
+  return suite.page.evaluate(() => (window as unknown as { shellCalls: ShellCall[] }).shellCalls);
+}
+
+async function openDialog() {
+  const { page, service } = suite;
+  service.seed({
+    users: [ADMIN],
+    properties: [
+      { id: "p1", name: "Harbour Lights", isActive: true },
+      { id: "p2", name: "Maple Rewards", isActive: true },
+    ],
+    exports: [
+      {
+        propertyName: "Maple Rewards",
+        itemCount: 7,
+        exportType: "manual",
+        createdBy: ADMIN.email,
+        createdAt: "2025-03-01T10:00:00Z",
+      },
+    ],
+  });
+  await suite.storeTokens(service.tokensFor(ADMIN.email));
+  await suite.openApp("/exports");
+  await page.getByRole("button", { name: "Export Now" }).click();
+  await page.getByRole("dialog", { name: "Export Entries" }).waitFor();
+}
+
+async function choose(select: string, option: string) {
+  await suite.page.getByRole("combobox", { name: select }).click();
+  await suite.page.getByRole("option", { name: option }).click();
+}
+
+async function choices() {
+  const { page } = suite;
+  return Promise.all(
+    ["Property", "Filter", "Format"].map((name) =>
+      page.getByRole("combobox", { name }).locator('[data-slot="select-value"]').textContent(),
+    ),
+  );
+}
+
+function downloads() {
+  return suite.service.requests().filter((request) => request.path === "/exports/download");
+}
+
+function notices(text: string) {
+  return suite.page.locator("[data-sonner-toast]", { hasText: text });
+}
+
+describe("exporting a property's entries", () => {
+  it("asks for a property before sending anything", async () => {
+    const { page } = suite;
+    await installShell();
+    await openDialog();
+    expect(await choices()).toEqual(["Select property", "Validated (passed)", "Excel (.xlsx)"]);
+
+    await page.getByRole("button", { name: "Download" }).click();
+
+    await notices("Please select a property").waitFor();
+    expect(downloads()).toEqual([]);
+    expect(await page.getByRole("dialog", { name: "Export Entries" }).isVisible()).toBe(true);
+  });
+
+  it("saves the file through the shell, shows both success notices, closes and starts the choices afresh", async () => {
+    const { page } = suite;
+    await installShell();
+    await openDialog();
+    await choose("Property", "Harbour Lights");
+    await choose("Filter", "All entries");
+    await choose("Format", "PDF");
+
+    await page.getByRole("button", { name: "Download" }).click();
+
+    await notices("Export downloaded").waitFor();
+    await notices("Saved to Downloads: Harbour Lights entries.pdf").waitFor();
+    await page.getByRole("dialog", { name: "Export Entries" }).waitFor({ state: "hidden" });
+    const [sent] = downloads();
+    expect(Object.entries(sent?.body as object)).toEqual([
+      ["propertyId", "p1"],
+      ["format", "pdf"],
+      ["statusFilter", "all"],
+    ]);
+    const file = Array.from(Buffer.from('{"propertyId":"p1","format":"pdf","statusFilter":"all"}'));
+    expect(await shellCalls()).toEqual([
+      {
+        key: "plugin:fs|write_file",
+        args: file,
+        headers: { path: "Harbour%20Lights%20entries.pdf", options: '{"baseDir":7}' },
+      },
+      { key: "plugin:path|resolve_directory", args: { directory: 7 } },
+      { key: "plugin:path|join", args: { paths: [DOWNLOADS, "Harbour Lights entries.pdf"] } },
+      { key: "plugin:opener|reveal_item_in_dir", args: { paths: [DOWNLOADS + "/Harbour Lights entries.pdf"] } },
+    ]);
+
+    // The history on screen is not reloaded by an export, although the service now holds one more.
+    expect(await page.getByText("1–1 of 1 results").isVisible()).toBe(true);
+    expect(suite.service.requests().filter((request) => request.path === "/exports")).toHaveLength(1);
+
+    await page.getByRole("button", { name: "Export Now" }).click();
+    expect(await choices()).toEqual(["Select property", "Validated (passed)", "Excel (.xlsx)"]);
+  });
+
+  it("shows a refusal of the shell twice and keeps the dialog with its choices, also after closing it", async () => {
+    const { page } = suite;
+    const refusal = "failed to open file at path: " + DOWNLOADS + "/Maple Rewards entries.xlsx with error: locked";
+    await installShell({ "plugin:fs|write_file": refusal });
+    await openDialog();
+    await choose("Property", "Maple Rewards");
+    await choose("Filter", "Duplicates only");
+
+    await page.getByRole("button", { name: "Download" }).click();
+
+    await expect.poll(() => notices(refusal).count()).toBe(2);
+    expect(await page.getByRole("button", { name: "Download" }).isEnabled()).toBe(true);
+    expect(await choices()).toEqual(["Maple Rewards", "Duplicates only", "Excel (.xlsx)"]);
+    expect((await shellCalls()).map((call) => call.key)).toEqual(["plugin:fs|write_file"]);
+
+    await page.getByRole("button", { name: "Close" }).click();
+    await page.getByRole("dialog", { name: "Export Entries" }).waitFor({ state: "hidden" });
+    await page.getByRole("button", { name: "Export Now" }).click();
+    expect(await choices()).toEqual(["Maple Rewards", "Duplicates only", "Excel (.xlsx)"]);
+  });
+
+  it("shows the service's failure twice and never calls the shell", async () => {
+    const { page, service } = suite;
+    await installShell();
+    await openDialog();
+    service.answerNext({ path: "/exports/download", status: 502, statusText: "", body: "" });
+    await choose("Property", "Harbour Lights");
+
+    await page.getByRole("button", { name: "Download" }).click();
+
+    await expect.poll(() => notices("Error 502").count()).toBe(2);
+    expect(await shellCalls()).toEqual([]);
+  });
+});
