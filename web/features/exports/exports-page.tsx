@@ -1,0 +1,121 @@
+import type { ColumnDef } from "@tanstack/react-table";
+import { DownloadIcon } from "lucide-react";
+import { useState } from "react";
+
+import type { PagedResult } from "@/api/list-query";
+import { useExports, type ExportRecord } from "@/features/exports/api";
+import { ExportEntriesDialog } from "@/features/exports/export-entries-dialog";
+import { Badge } from "@/kit/badge";
+import { Button } from "@/kit/button";
+import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";
+import { cn } from "@/kit/cn";
+import { DataTable } from "@/kit/data-table";
+import { PageHeader } from "@/layout/page-header";
+
+// Counts use the web view's own locale; dates are always written the Canadian way.
+const countFormat = new Intl.NumberFormat();
+const createdAtFormat = new Intl.DateTimeFormat("en-CA", { dateStyle: "short", timeStyle: "short" });
+
+// A time the service sent in a form no date reads is shown as sent rather than breaking the whole screen.
+function createdAtText(createdAt: string): string {
+  const time = new Date(createdAt);
+  return Number.isNaN(time.getTime()) ? createdAt : createdAtFormat.format(time);
+}
+
+const columns: ColumnDef<ExportRecord>[] = [
+  {
+    id: "propertyName",
+    header: "Property",
+    cell: ({ row }) => row.original.propertyName ?? <span className="text-muted-foreground">Unknown</span>,
+  },
+  {
+    id: "itemCount",
+    header: "Item Count",
+    cell: ({ row }) => <span className="font-medium">{countFormat.format(row.original.itemCount)}</span>,
+  },
+  {
+    id: "exportType",
+    header: "Export Type",
+    cell: ({ row }) =>
+      row.original.exportType === "scheduled" ? (
+        <Badge className="bg-blue-100 text-blue-700">scheduled</Badge>
+      ) : (
+        <Badge variant="secondary">manual</Badge>
+      ),
+  },
+  {
+    id: "createdBy",
+    header: "Created By",
+    cell: ({ row }) => row.original.createdBy ?? <span className="text-muted-foreground">System</span>,
+  },
+  {
+    id: "createdAt",
+    header: "Created At",
+    cell: ({ row }) => createdAtText(row.original.createdAt),
+  },
+];
+
+// Only the total spans every page; the other figures describe the rows on screen.
+function historyFigures(answer: PagedResult<ExportRecord> | undefined) {
+  const rows = answer?.data ?? [];
+  return [
+    { name: "Total Exports", value: String(answer?.total ?? 0) },
+    { name: "Items Exported", value: countFormat.format(rows.reduce((sum, row) => sum + row.itemCount, 0)) },
+    {
+      name: "Scheduled",
+      value: String(rows.filter((row) => row.exportType === "scheduled").length),
+      className: "text-blue-600",
+    },
+    { name: "Manual", value: String(rows.filter((row) => row.exportType === "manual").length) },
+  ];
+}
+
+export function ExportsPage() {
+  const [page, setPage] = useState(1);
+  const [pageSize, setPageSize] = useState(10);
+  const [dialogOpen, setDialogOpen] = useState(false);
+  const history = useExports({ page, limit: pageSize });
+
+  return (
+    <div className="flex flex-col gap-6">
+      <PageHeader
+        title="Exports"
+        description="Export history and download entries"
+        breadcrumbs={[{ label: "Home", href: "/" }, { label: "Exports" }]}
+      >
+        <Button onClick={() => setDialogOpen(true)}>
+          <DownloadIcon data-icon="inline-start" />
+          Export Now
+        </Button>
+      </PageHeader>
+
+      <div className="grid grid-cols-2 gap-4 sm:grid-cols-4">
+        {historyFigures(history.data).map((figure) => (
+          <Card key={figure.name} size="sm">
+            <CardHeader>
+              <CardTitle>{figure.name}</CardTitle>
+            </CardHeader>
+            <CardContent>
+              <div className={cn("text-2xl font-semibold", figure.className)}>
+                {figure.value}
+              </div>
+            </CardContent>
+          </Card>
+        ))}
+      </div>
+
+      <DataTable
+        columns={columns}
+        data={history.data?.data ?? []}
+        page={page}
+        pageSize={pageSize}
+        total={history.data?.total ?? 0}
+        onPageChange={setPage}
+        onPageSizeChange={setPageSize}
+        isLoading={history.isLoading}
+      />
+
+      <ExportEntriesDialog open={dialogOpen} onOpenChange={setDialogOpen} />
+    </div>
+  );
+}
