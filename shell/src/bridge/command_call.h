@@ -1,0 +1,72 @@
+#pragma once
+
+#include "acl/command_scopes.h"
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tolvarin {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A call's arguments: a JSON value (an object of named arguments) or raw bytes whose arguments travel in
+// headers.
+using Payload = std::variant<nlohmann::json, Bytes>;
+
+// Extra request headers of a call, names in lower case.
+using Headers = std::map<std::string, std::string>;
+
+// A command call as the shell receives it from a page, in either transport.
+struct CommandCall {
+    std::string key; // "plugin:fs|write_file", or an application command's bare name ("greet")
+    std::uint32_t callback_id = 0;
+    std::uint32_t error_id = 0;
+    Payload payload = nlohmann::json::object();
+    Headers headers;
+    std::string invocation_key;
+    std::string origin; // the calling web view's current address, never a header the page could set
+    std::string window_label = "main";
+    std::string webview_label = "main";
+    // Filled by the dispatcher once access is granted: the scope patterns the command must honour (file
+    // paths for fs, addresses for opener). Empty for calls that needed no grant.
+    CommandScopes scopes;
+};
+
+// A command's answer: a JSON value, or raw bytes.
+using CommandAnswer = std::variant<nlohmann::json, Bytes>;
+
+// Success with an answer, or the error value the page's promise rejects with (a text for every refusal).
+using CommandResult = std::expected<CommandAnswer, std::string>;
+
+// Hands a call's result back to the page. Called exactly once, from any thread.
+using Responder = std::function<void(CommandResult)>;
+
+// The argument refusal: "invalid args `name` for command `greet`: <reason>".
+std::string invalid_args(std::string_view command, std::string_view argument, std::string_view reason);
+
+// Reads a named argument of a JSON payload with the refusals a page sees for a missing argument, a bytes
+// payload or a value of the wrong kind.
+std::expected<std::string, std::string> string_arg(const CommandCall& call, std::string_view command,
+                                                   std::string_view argument);
+std::expected<std::int64_t, std::string> integer_arg(const CommandCall& call, std::string_view command,
+                                                     std::string_view argument);
+std::expected<double, std::string> number_arg(const CommandCall& call, std::string_view command,
+                                              std::string_view argument);
+std::expected<bool, std::string> bool_arg(const CommandCall& call, std::string_view command,
+                                          std::string_view argument);
+std::expected<std::vector<std::string>, std::string>
+string_list_arg(const CommandCall& call, std::string_view command, std::string_view argument);
+// A text argument that may be absent or null (then nothing).
+std::expected<std::optional<std::string>, std::string>
+optional_string_arg(const CommandCall& call, std::string_view command, std::string_view argument);
+// The raw JSON value of a named argument, when present (absent or null: nothing).
+std::expected<std::optional<nlohmann::json>, std::string>
+optional_arg(const CommandCall& call, std::string_view command, std::string_view argument);
+
+} // namespace tolvarin

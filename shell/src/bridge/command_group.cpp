@@ -1,0 +1,32 @@
+#include "bridge/command_group.h"
+
+#include <memory>
+
+namespace tolvarin {
+
+CommandHandler answer_now(ImmediateCommand command) {
+    return [command = std::move(command)](CommandCall call, Responder respond) { respond(command(call)); };
+}
+
+CommandHandler answer_in_background(TaskRunner runner, ImmediateCommand command) {
+    auto shared = std::make_shared<const ImmediateCommand>(std::move(command));
+    return [runner = std::move(runner), shared](CommandCall call, Responder respond) {
+        runner(
+            [shared, call = std::move(call), respond = std::move(respond)]() { respond((*shared)(call)); });
+    };
+}
+
+CommandGroup::CommandGroup(std::string name, std::optional<std::string> page_script)
+    : name_(std::move(name)), page_script_(std::move(page_script)) {}
+
+CommandGroup& CommandGroup::add(std::string command, CommandHandler handler) {
+    commands_.insert_or_assign(std::move(command), std::move(handler));
+    return *this;
+}
+
+const CommandHandler* CommandGroup::find(std::string_view command) const {
+    const auto found = commands_.find(command);
+    return found == commands_.end() ? nullptr : &found->second;
+}
+
+} // namespace tolvarin

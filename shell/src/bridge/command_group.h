@@ -1,0 +1,45 @@
+#pragma once
+
+#include "bridge/command_call.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tolvarin {
+
+// Runs one command: answers through the responder exactly once, now or later, from any thread.
+using CommandHandler = std::function<void(CommandCall, Responder)>;
+
+// A command that computes its answer at once, on the thread that received the call.
+using ImmediateCommand = std::function<CommandResult(const CommandCall&)>;
+
+// Hands work to the worker threads of the asynchronous task run-time (the platform supplies it).
+using TaskRunner = std::function<void(std::function<void()>)>;
+
+CommandHandler answer_now(ImmediateCommand command);
+// The command runs on a worker thread and answers from there; for commands that touch files.
+CommandHandler answer_in_background(TaskRunner runner, ImmediateCommand command);
+
+// One command group: its name (the text between "plugin:" and "|"), an optional page script injected into
+// every page, and its commands by name.
+class CommandGroup {
+  public:
+    explicit CommandGroup(std::string name, std::optional<std::string> page_script = std::nullopt);
+
+    CommandGroup& add(std::string command, CommandHandler handler);
+
+    const std::string& name() const { return name_; }
+    const std::optional<std::string>& page_script() const { return page_script_; }
+    // The command's handler, or nullptr when the group has none of that name.
+    const CommandHandler* find(std::string_view command) const;
+
+  private:
+    std::string name_;
+    std::optional<std::string> page_script_;
+    std::map<std::string, CommandHandler, std::less<>> commands_;
+};
+
+} // namespace tolvarin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "bridge/command_group.h"
+
+#include <memory>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvarin {
+
+// The registered command groups in registration order. Groups are added during start-up and looked up for
+// every call, possibly from several threads; a lookup holds the lock only while it searches.
+class CommandGroupStore {
+  public:
+    // False, and nothing changes, when a group of that name is registered already.
+    bool add(CommandGroup group);
+
+    std::shared_ptr<const CommandGroup> find(std::string_view name) const;
+
+    // The page scripts of the groups that have one, in registration order.
+    std::vector<std::string> page_scripts() const;
+
+  private:
+    mutable std::shared_mutex mutex_;
+    std::vector<std::shared_ptr<const CommandGroup>> groups_;
+};
+
+} // namespace tolvarin

@@ -1,0 +1,128 @@
+#include "bridge/dispatch.h"
+
+#include "bridge/bridge_protocol.h"
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <memory>
+
+namespace tolvarin {
+namespace {
+
+// Compares in time independent of where the texts differ, so the key cannot be guessed byte by byte.
+bool same_key(std::string_view expected, std::string_view received) {
+    unsigned difference = expected.size() == received.size() ? 0U : 1U;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const char r = i < received.size() ? received[i] : '\0';
+        difference |= static_cast<unsigned char>(expected[i] ^ r);
+    }
+    return difference == 0;
+}
+
+// A short stand-in that tells keys apart in the error stream without writing the key itself.
+std::string fingerprint(std::string_view key) {
+    std::uint32_t hash = 2166136261U; // FNV-1a
+    for (const char c : key) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+    }
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        text += digits[(hash >> shift) & 0xFU];
+    }
+    return text + " (" + std::to_string(key.size()) + " characters)";
+}
+
+// Lets the first answer through and drops any later one, so a command that answers and then throws
+// cannot answer twice.
+Responder answer_once(Responder respond) {
+    auto answered = std::make_shared<std::atomic_flag>();
+    return [answered, respond = std::move(respond)](CommandResult result) {
+        if (!answered->test_and_set()) {
+            respond(std::move(result));
+        }
+    };
+}
+
+CommandResult refusal(std::string text) {
+    return std::unexpected(std::move(text));
+}
+
+// A page-chosen text made safe for one line of the error stream: control characters escaped, kept short.
+std::string printable(std::string_view text) {
+    constexpr std::size_t limit = 200;
+    std::string line;
+    for (const char c : text.substr(0, limit)) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            line += '?';
+        } else {
+            line += c;
+        }
+    }
+    if (text.size() > limit) {
+        line += "...";
+    }
+    return line;
+}
+
+} // namespace
+
+void dispatch_command_call(const DispatchTargets& targets, CommandCall call, Responder respond) {
+    if (!same_key(targets.invocation_key, call.invocation_key)) {
+        targets.error_stream << "dropped the call of " << printable(call.key)
+                             << ": wrong invocation key, expected the key "
+                             << fingerprint(targets.invocation_key) << ", received "
+                             << fingerprint(call.invocation_key) << "\n";
+        return;
+    }
+    respond = answer_once(std::move(respond));
+
+    const CallOrigin origin = CallOrigin::of_page(call.origin);
+    const bool plugin = call.key.starts_with("plugin:");
+    const bool needs_grant =
+        call.key != channel_fetch_key && (plugin || !origin.local || targets.access_list.check_own_commands);
+    std::vector<AccessEntry> granted;
+    if (needs_grant) {
+        auto access = check_command_access(targets.access_list, call.key, call.window_label,
+                                           call.webview_label, origin);
+        if (!access) {
+            respond(refusal("Command " + call.key + " not allowed by ACL"));
+            return;
+        }
+        granted = std::move(*access);
+    }
+
+    try {
+        if (!plugin) {
+            if (!targets.application_commands || !targets.application_commands(call, respond)) {
+                respond(refusal("Command " + call.key + " not found"));
+            }
+            return;
+        }
+        const std::string_view rest = std::string_view(call.key).substr(7);
+        const std::size_t bar = rest.find('|');
+        const std::string_view group_name = rest.substr(0, bar);
+        std::string_view command_name;
+        if (bar != std::string_view::npos) {
+            command_name = rest.substr(bar + 1);
+            command_name = command_name.substr(0, command_name.find('|'));
+        }
+        const auto group = targets.groups.find(group_name);
+        if (!group) {
+            respond(refusal("plugin " + std::string(group_name) + " not found"));
+            return;
+        }
+        const CommandHandler* handler = group->find(command_name);
+        if (handler == nullptr) {
+            respond(refusal("Command " + std::string(command_name) + " not found"));
+            return;
+        }
+        call.scopes = scopes_for_command(targets.access_list, group_name, granted);
+        (*handler)(std::move(call), respond);
+    } catch (const std::exception& error) {
+        respond(refusal(error.what()));
+    }
+}
+
+} // namespace tolvarin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "acl/access_list.h"
+#include "bridge/command_call.h"
+#include "bridge/command_group_store.h"
+
+#include <functional>
+#include <iostream>
+#include <ostream>
+#include <string_view>
+
+namespace tolvarin {
+
+// The application's own command handler: answers through the responder and returns true when it knows the
+// call's command, returns false (answering nothing) otherwise.
+using ApplicationCommandHandler = std::function<bool(const CommandCall&, const Responder&)>;
+
+// What the dispatcher consults; all of it lives in the application's shared state for the whole run.
+struct DispatchTargets {
+    std::string_view invocation_key;
+    const ResolvedAccessList& access_list;
+    const CommandGroupStore& groups;
+    const ApplicationCommandHandler& application_commands;
+    std::ostream& error_stream = std::cerr;
+};
+
+// Checks one call and routes it: invocation key, access, command group, command. A call with the wrong
+// invocation key is dropped with one line on the error stream and never answered; every other call is
+// answered exactly once through `respond` (refusals as texts), now or, for commands that run elsewhere,
+// later. A command that throws is answered with the exception's text.
+void dispatch_command_call(const DispatchTargets& targets, CommandCall call, Responder respond);
+
+} // namespace tolvarin

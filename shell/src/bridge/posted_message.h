@@ -1,0 +1,30 @@
+#pragma once
+
+#include "bridge/channel_store.h"
+#include "bridge/command_call.h"
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace tolvarin {
+
+// Who posted a message: the web view's current address and labels, as the platform knows them.
+struct MessageSender {
+    std::string page_address;
+    std::string window_label = "main";
+    std::string webview_label = "main";
+};
+
+// Reads a call posted to the script message handler: one JSON object with `cmd`, `callback`, `error`,
+// `payload` (an empty object when absent), `options` (its `headers` become the call's headers) and the
+// invocation key member (absent: an empty key, which the dispatcher drops). A text naming the problem when
+// the message is not such an object; such a message has no trustworthy ids and cannot be answered.
+std::expected<CommandCall, std::string> parse_posted_message(std::string_view message, MessageSender sender);
+
+// The script to evaluate in the calling page with a call's result. An error, JSON of at most 8191 bytes and
+// raw bytes under 1024 go into the script itself; a larger answer is stored in `channel` and the script
+// makes the page fetch it. Answers of the channel's own fetch command always go into the script.
+std::string posted_answer_script(const CommandCall& call, CommandResult result, ChannelStore& channel);
+
+} // namespace tolvarin

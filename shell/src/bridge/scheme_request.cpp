@@ -1,0 +1,210 @@
+#include "bridge/scheme_request.h"
+
+#include "bridge/bridge_protocol.h"
+#include "bridge/json_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <string_view>
+
+namespace tolvarin {
+namespace {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+constexpr std::string_view bridge_prefix = "ipc://localhost/";
+
+std::string lower(std::string_view text) {
+    std::string result(text);
+    std::ranges::transform(result, result.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return result;
+}
+
+std::string_view trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+HeaderList cross_origin_headers() {
+    return {{"Access-Control-Allow-Origin", "*"},
+            {"Access-Control-Expose-Headers", std::string(answer_marker_header)}};
+}
+
+SchemeAnswer text_answer(int status, std::string_view text, bool marked) {
+    SchemeAnswer answer{status, cross_origin_headers(), Bytes(text.begin(), text.end())};
+    answer.headers.emplace_back("Content-Type", "text/plain");
+    if (marked) {
+        answer.headers.emplace_back(std::string(answer_marker_header), "error");
+    }
+    return answer;
+}
+
+SchemeAnswer malformed(std::string_view text) {
+    return text_answer(500, text, true);
+}
+
+std::optional<std::string> percent_decode(std::string_view text) {
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            decoded += text[i];
+            continue;
+        }
+        unsigned value = 0;
+        if (i + 2 >= text.size()) {
+            return std::nullopt;
+        }
+        const auto [end, error] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+        if (error != std::errc{} || end != text.data() + i + 3) {
+            return std::nullopt;
+        }
+        decoded += static_cast<char>(value);
+        i += 2;
+    }
+    return decoded;
+}
+
+// A decimal text of an unsigned 32-bit number, digits only.
+std::optional<std::uint32_t> decimal_id(std::string_view text) {
+    if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<SchemeAnswer> refuse_oversized_call(std::optional<std::uint64_t> content_length) {
+    if (content_length && *content_length > max_call_body_bytes) {
+        return oversized_call_answer();
+    }
+    return std::nullopt;
+}
+
+bool CallBodyBuffer::append(std::span<const std::uint8_t> chunk) {
+    if (oversized_) {
+        return false;
+    }
+    if (chunk.size() > limit_ - bytes_.size()) {
+        oversized_ = true;
+        bytes_ = Bytes{};
+        return false;
+    }
+    bytes_.insert(bytes_.end(), chunk.begin(), chunk.end());
+    return true;
+}
+
+SchemeAnswer oversized_call_answer() {
+    return text_answer(
+        413, "the call's body is larger than the limit of " + std::to_string(max_call_body_bytes) + " bytes",
+        true);
+}
+
+std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest request) {
+    if (request.method == "OPTIONS") {
+        SchemeAnswer answer{200, cross_origin_headers(), {}};
+        answer.headers.emplace_back("Access-Control-Allow-Headers", "*");
+        answer.headers.emplace_back("Access-Control-Allow-Methods", "POST, OPTIONS");
+        return answer;
+    }
+    if (request.method != "POST") {
+        return text_answer(405, "only POST and OPTIONS are allowed", true);
+    }
+
+    std::string_view address = request.uri;
+    if (!address.starts_with(bridge_prefix)) {
+        return malformed("not a command address: the bridge expects ipc://localhost/<command>");
+    }
+    address.remove_prefix(bridge_prefix.size());
+    address = address.substr(0, address.find_first_of("?#"));
+    auto key = percent_decode(address);
+    if (!key) {
+        return malformed("the command in the address is not percent-encoded correctly");
+    }
+
+    Headers headers;
+    for (auto& [name, value] : request.headers) {
+        headers.insert_or_assign(lower(name), std::move(value));
+    }
+    const auto header = [&](std::string_view name) -> const std::string* {
+        const auto found = headers.find(lower(name));
+        return found == headers.end() ? nullptr : &found->second;
+    };
+    for (const std::string_view required :
+         {invocation_key_header, std::string_view("Origin"), callback_header, error_header}) {
+        if (header(required) == nullptr) {
+            return malformed("missing " + std::string(required) + " header");
+        }
+    }
+    const auto callback = decimal_id(*header(callback_header));
+    if (!callback) {
+        return malformed("the " + std::string(callback_header) + " header is not a decimal number");
+    }
+    const auto error = decimal_id(*header(error_header));
+    if (!error) {
+        return malformed("the " + std::string(error_header) + " header is not a decimal number");
+    }
+
+    const std::string* content_type = header("Content-Type");
+    if (content_type == nullptr) {
+        return malformed("unknown content type");
+    }
+    const std::string media_type =
+        lower(trim(std::string_view(*content_type).substr(0, content_type->find(';'))));
+    Payload payload;
+    if (media_type == "application/json") {
+        const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
+        auto json = parse_page_json(text);
+        if (!json) {
+            return malformed("the call's JSON body does not parse: " + json.error());
+        }
+        payload = std::move(*json);
+    } else if (media_type == "application/octet-stream") {
+        payload = std::move(request.body);
+    } else {
+        return malformed("content type " + *content_type + " is not implemented");
+    }
+
+    CommandCall call;
+    call.key = std::move(*key);
+    call.callback_id = *callback;
+    call.error_id = *error;
+    call.payload = std::move(payload);
+    call.invocation_key = *header(invocation_key_header);
+    call.headers = std::move(headers);
+    call.origin = std::move(request.page_address);
+    call.window_label = std::move(request.window_label);
+    call.webview_label = std::move(request.webview_label);
+    return call;
+}
+
+SchemeAnswer scheme_answer(const CommandResult& result) {
+    if (!result) {
+        return text_answer(200, result.error(), true);
+    }
+    SchemeAnswer answer{200, cross_origin_headers(), {}};
+    answer.headers.emplace_back(std::string(answer_marker_header), "ok");
+    if (const auto* bytes = std::get_if<Bytes>(&*result)) {
+        answer.headers.emplace_back("Content-Type", "application/octet-stream");
+        answer.body = *bytes;
+    } else {
+        answer.headers.emplace_back("Content-Type", "application/json");
+        const std::string text = json_text(std::get<nlohmann::json>(*result));
+        answer.body.assign(text.begin(), text.end());
+    }
+    return answer;
+}
+
+} // namespace tolvarin

@@ -1,0 +1,21 @@
+# Writes the page scripts into a C++ source as string constants, one per file:
+#   cmake -DOUTPUT=<file.cpp> -DSCRIPTS=<a.js;b.js> -P embed.cmake
+# "group-opener.js" becomes tolvarin::page_script_sources::group_opener.
+set(delimiter "tolvarin_js")
+set(source "// Generated from shell/src/bridge/scripts at build time; do not edit.\n")
+string(APPEND source "#include \"bridge/page_script_sources.h\"\n\nnamespace tolvarin::page_script_sources {\n\n")
+foreach(script IN LISTS SCRIPTS)
+  get_filename_component(name "${script}" NAME_WE)
+  string(REPLACE "-" "_" name "${name}")
+  file(READ "${script}" text)
+  string(FIND "${text}" ")${delimiter}\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${script} contains the raw-string delimiter )${delimiter}\"")
+  endif()
+  string(APPEND source "extern const std::string_view ${name};\n")
+  string(APPEND source "const std::string_view ${name} = R\"${delimiter}(${text})${delimiter}\";\n\n")
+endforeach()
+string(APPEND source "} // namespace tolvarin::page_script_sources\n")
+file(WRITE "${OUTPUT}.tmp" "${source}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "bridge/command_call.h"
+
+#include <expected>
+#include <string>
+
+namespace tolvarin {
+
+// The target of a file write as the `path` request header carries it: percent-encoded UTF-8 text that is a
+// path or a "file:" address. Answers the path (not yet resolved against a base folder), or the refusal:
+// "missing file path", "path is not a valid UTF-8", "URL is not a valid path", or the parent-folder text for
+// a path with a ".." element.
+std::expected<std::string, std::string> path_from_header(const Headers& headers);
+
+} // namespace tolvarin

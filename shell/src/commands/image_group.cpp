@@ -1,0 +1,97 @@
+#include "commands/image_group.h"
+
+#include "commands/resource_args.h"
+
+#include <limits>
+
+namespace tolvarin {
+namespace {
+
+using nlohmann::json;
+
+CommandResult store(ResourceTable& resources, std::expected<RgbaImage, std::string> image) {
+    if (!image) {
+        return std::unexpected(image.error());
+    }
+    return json(resources.add(std::make_shared<const RgbaImage>(std::move(*image))));
+}
+
+std::expected<std::shared_ptr<const RgbaImage>, std::string>
+image_arg(const ResourceTable& resources, const CommandCall& call, std::string_view command) {
+    const auto rid = u32_arg(call, command, "rid");
+    if (!rid) {
+        return std::unexpected(rid.error());
+    }
+    auto image = resources.get<const RgbaImage>(*rid);
+    if (!image) {
+        return std::unexpected("no image has the resource id " + std::to_string(*rid));
+    }
+    return image;
+}
+
+} // namespace
+
+CommandGroup make_image_group(std::shared_ptr<ResourceTable> resources,
+                              std::shared_ptr<const ImageCodec> codec, TaskRunner runner) {
+    CommandGroup group("image");
+    group.add("new", answer_now([resources](const CommandCall& call) -> CommandResult {
+                  auto pixels = byte_list_arg(call, "new", "rgba");
+                  if (!pixels) {
+                      return std::unexpected(pixels.error());
+                  }
+                  const auto width = u32_arg(call, "new", "width");
+                  if (!width) {
+                      return std::unexpected(width.error());
+                  }
+                  const auto height = u32_arg(call, "new", "height");
+                  if (!height) {
+                      return std::unexpected(height.error());
+                  }
+                  const std::string dimensions = std::to_string(*width) + " x " + std::to_string(*height);
+                  // width * height * 4 stays below 2^66, which may not fit 64 bits; such an image fits no
+                  // list anyway.
+                  if (*width != 0 && *height > std::numeric_limits<std::uint64_t>::max() / 4 / *width) {
+                      return std::unexpected("an image of " + dimensions + " pixels is too large");
+                  }
+                  const std::uint64_t expected = std::uint64_t{*width} * *height * 4;
+                  if (pixels->size() != expected) {
+                      return std::unexpected("an image of " + dimensions + " pixels needs " +
+                                             std::to_string(expected) + " bytes of RGBA, got " +
+                                             std::to_string(pixels->size()));
+                  }
+                  return store(*resources, RgbaImage{std::move(*pixels), *width, *height});
+              }));
+    group.add("from_bytes",
+              answer_in_background(runner, [resources, codec](const CommandCall& call) -> CommandResult {
+                  const auto bytes = byte_list_arg(call, "from_bytes", "bytes");
+                  if (!bytes) {
+                      return std::unexpected(bytes.error());
+                  }
+                  return store(*resources, codec->decode(*bytes));
+              }));
+    group.add("from_path",
+              answer_in_background(runner, [resources, codec](const CommandCall& call) -> CommandResult {
+                  const auto path = string_arg(call, "from_path", "path");
+                  if (!path) {
+                      return std::unexpected(path.error());
+                  }
+                  return store(*resources, codec->load(*path));
+              }));
+    group.add("rgba", answer_now([resources](const CommandCall& call) -> CommandResult {
+                  const auto image = image_arg(*resources, call, "rgba");
+                  if (!image) {
+                      return std::unexpected(image.error());
+                  }
+                  return Bytes((*image)->pixels);
+              }));
+    group.add("size", answer_now([resources](const CommandCall& call) -> CommandResult {
+                  const auto image = image_arg(*resources, call, "size");
+                  if (!image) {
+                      return std::unexpected(image.error());
+                  }
+                  return json{{"width", (*image)->width}, {"height", (*image)->height}};
+              }));
+    return group;
+}
+
+} // namespace tolvarin

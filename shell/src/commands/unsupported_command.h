@@ -1,0 +1,13 @@
+#pragma once
+
+#include "bridge/command_group.h"
+
+#include <string_view>
+
+namespace tolvarin {
+
+// A granted command that has no meaning on this desktop: it answers every call with a text that says so and
+// why, e.g. "activity_name is not available on this desktop: windows here belong to no activity".
+CommandHandler unsupported_command(std::string_view command, std::string_view reason);
+
+} // namespace tolvarin

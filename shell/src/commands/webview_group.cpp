@@ -1,0 +1,62 @@
+#include "commands/webview_group.h"
+
+#include "commands/window_json.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace tolvarin {
+namespace {
+
+using nlohmann::json;
+
+CommandHandler webview_query(WindowHost& host, std::string command,
+                             std::function<json(const WebviewState&)> query) {
+    return answer_now([&host, command = std::move(command),
+                       query = std::move(query)](const CommandCall& call) -> CommandResult {
+        auto label = optional_string_arg(call, command, "label");
+        if (!label) {
+            return std::unexpected(label.error());
+        }
+        const std::string wanted = label->value_or(call.webview_label);
+        const auto webviews = host.webviews();
+        const auto found = std::ranges::find(webviews, wanted, &WebviewState::label);
+        if (found == webviews.end()) {
+            return std::unexpected("no web view is labelled " + wanted);
+        }
+        return query(*found);
+    });
+}
+
+} // namespace
+
+CommandGroup make_webview_group(WindowHost& host) {
+    CommandGroup group("webview");
+    group.add("get_all_webviews", answer_now([&host](const CommandCall&) -> CommandResult {
+                  json webviews = json::array();
+                  for (const WebviewState& webview : host.webviews()) {
+                      webviews.push_back({{"label", webview.label}, {"windowLabel", webview.window_label}});
+                  }
+                  return webviews;
+              }));
+    group.add("webview_position", webview_query(host, "webview_position", [](const WebviewState& w) {
+                  return position_json(w.position);
+              }));
+    group.add("webview_size",
+              webview_query(host, "webview_size", [](const WebviewState& w) { return size_json(w.size); }));
+    group.add("internal_toggle_devtools", answer_now([&host](const CommandCall& call) -> CommandResult {
+                  auto label = optional_string_arg(call, "internal_toggle_devtools", "label");
+                  if (!label) {
+                      return std::unexpected(label.error());
+                  }
+                  auto toggled = host.toggle_devtools(label->value_or(call.webview_label));
+                  if (!toggled) {
+                      return std::unexpected(toggled.error());
+                  }
+                  return json(nullptr);
+              }));
+    return group;
+}
+
+} // namespace tolvarin

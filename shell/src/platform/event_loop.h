@@ -1,0 +1,44 @@
+#pragma once
+
+// The headers directly in platform/ are the layer's interface: they include no GTK, WebKit or GLib header, so
+// the start-up sequence drives the platform without seeing it. Headers under platform/gtk/ are the Linux
+// backend's own and may only be included by platform code.
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tolvarin {
+
+// The GTK main loop. It must be created and run on the process's first thread, which then owns every
+// window and web view for the whole run.
+class EventLoop {
+  public:
+    // Prepares the window system under the program's name (lower case, as in process listings and window
+    // classes) and display name; the error says why it could not (not the main thread, no display).
+    static std::expected<EventLoop, std::string> create(const std::string& program_name,
+                                                        const std::string& display_name);
+
+    EventLoop(EventLoop&&) noexcept;
+    EventLoop& operator=(EventLoop&&) noexcept;
+    ~EventLoop();
+
+    // Runs until quit(); on_ready runs once as the loop starts, before any other event is handled. Returns
+    // the code given to quit().
+    int run(std::function<void()> on_ready);
+    void quit(int exit_code);
+
+  private:
+    struct State;
+    explicit EventLoop(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+// Queues the task on the main thread's loop; callable from any thread. Tasks run in the order queued.
+void post_to_main_thread(std::function<void()> task);
+
+// Whether the caller runs on the process's first thread, the one that owns the loop, windows and web views.
+bool is_main_thread();
+
+} // namespace tolvarin

@@ -1,0 +1,215 @@
+#include "platform/main_window.h"
+
+#include "platform/gtk/automation.h"
+#include "platform/gtk/main_window_state.h"
+#include "platform/gtk/web_context.h"
+
+#include <climits>
+
+namespace tolvarin {
+namespace {
+
+void on_window_destroyed(GtkWidget*, gpointer data) {
+    auto* state = static_cast<MainWindow::State*>(data);
+    state->destroyed = true;
+    if (state->on_closed) {
+        state->on_closed();
+    }
+}
+
+// The page asked to close (window.close(), or an automation session closing its browsing context).
+void on_web_view_close(WebKitWebView*, gpointer window) {
+    gtk_widget_destroy(GTK_WIDGET(window));
+}
+
+void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    auto* channel = static_cast<MessageChannel*>(data);
+    GCharPtr json(jsc_value_to_json(webkit_javascript_result_get_js_value(result), 0));
+    const char* page = webkit_web_view_get_uri(channel->window->web_view.get());
+    channel->handler.on_message(json.get() != nullptr ? json.get() : "null", page != nullptr ? page : "");
+}
+
+GObjectPtr<WebKitSettings> web_view_settings(const WindowSettings& settings) {
+    auto web_settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+    webkit_settings_set_enable_javascript(web_settings.get(), !settings.javascript_disabled);
+    webkit_settings_set_enable_developer_extras(web_settings.get(), settings.devtools.value_or(false));
+    if (settings.user_agent) {
+        webkit_settings_set_user_agent(web_settings.get(), settings.user_agent->c_str());
+    }
+    // Zoom keys stay off: the web view binds none of its own and the shell adds none.
+    return web_settings;
+}
+
+void set_icon(GtkWindow* window, const RgbaImage& icon) {
+    const std::size_t row_bytes = std::size_t{icon.width} * 4;
+    if (icon.width == 0 || icon.height == 0 || icon.pixels.size() != row_bytes * icon.height) {
+        return;
+    }
+    GBytes* bytes = g_bytes_new(icon.pixels.data(), icon.pixels.size());
+    auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(
+        gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                  static_cast<int>(icon.height), static_cast<int>(row_bytes)));
+    g_bytes_unref(bytes);
+    gtk_window_set_icon(window, pixbuf.get());
+}
+
+int logical(double value) {
+    return static_cast<int>(value + 0.5);
+}
+
+void shape_window(GtkWindow* window, const WindowSettings& settings) {
+    gtk_window_set_title(window, settings.title.c_str());
+    gtk_window_set_default_size(window, logical(settings.width), logical(settings.height));
+    gtk_window_set_position(window, settings.center ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
+    if (settings.x && settings.y) {
+        gtk_window_move(window, logical(*settings.x), logical(*settings.y));
+    }
+    GdkGeometry limits{};
+    int hints = 0;
+    if (settings.min_width || settings.min_height) {
+        limits.min_width = logical(settings.min_width.value_or(0));
+        limits.min_height = logical(settings.min_height.value_or(0));
+        hints |= GDK_HINT_MIN_SIZE;
+    }
+    if (settings.max_width || settings.max_height) {
+        limits.max_width = settings.max_width ? logical(*settings.max_width) : INT_MAX;
+        limits.max_height = settings.max_height ? logical(*settings.max_height) : INT_MAX;
+        hints |= GDK_HINT_MAX_SIZE;
+    }
+    if (hints != 0) {
+        gtk_window_set_geometry_hints(window, nullptr, &limits, static_cast<GdkWindowHints>(hints));
+    }
+    gtk_window_set_resizable(window, settings.resizable);
+    gtk_window_set_deletable(window, settings.closable);
+    gtk_window_set_decorated(window, settings.decorations);
+    gtk_window_set_accept_focus(window, settings.focusable);
+    gtk_window_set_keep_above(window, settings.always_on_top);
+    gtk_window_set_keep_below(window, settings.always_on_bottom);
+    gtk_window_set_skip_taskbar_hint(window, settings.skip_taskbar);
+    if (settings.visible_on_all_workspaces) {
+        gtk_window_stick(window);
+    }
+    if (settings.maximized) {
+        gtk_window_maximize(window);
+    }
+    if (settings.fullscreen) {
+        gtk_window_fullscreen(window);
+    }
+}
+
+} // namespace
+
+MainWindow::State::~State() {
+    if (window && !destroyed) {
+        g_signal_handlers_disconnect_by_data(window.get(), this);
+        gtk_widget_destroy(window.get());
+    }
+}
+
+std::expected<MainWindow, std::string> MainWindow::open(const WindowSettings& settings,
+                                                        const std::optional<RgbaImage>& icon,
+                                                        WebViewSetup setup, std::function<void()> on_closed) {
+    auto state = std::make_unique<State>();
+    state->context = create_web_context(setup.profile_name, settings.incognito, std::move(setup.schemes));
+
+    state->content = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    for (const std::string& source : setup.document_start_scripts) {
+        WebKitUserScript* script =
+            webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(state->content.get(), script);
+        webkit_user_script_unref(script);
+    }
+    for (ScriptMessageHandler& handler : setup.message_handlers) {
+        auto channel = std::make_unique<MessageChannel>(MessageChannel{std::move(handler), state.get()});
+        const std::string signal = "script-message-received::" + channel->handler.name;
+        g_signal_connect(state->content.get(), signal.c_str(), G_CALLBACK(on_script_message), channel.get());
+        if (!webkit_user_content_manager_register_script_message_handler(state->content.get(),
+                                                                         channel->handler.name.c_str())) {
+            return std::unexpected("cannot register the script message handler " + channel->handler.name);
+        }
+        state->channels.push_back(std::move(channel));
+    }
+
+#if TOLVARIN_AUTOMATION
+    constexpr gboolean controlled_by_automation = TRUE;
+#else
+    constexpr gboolean controlled_by_automation = FALSE;
+#endif
+    state->web_view = GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state->context.get(), "user-content-manager",
+                     state->content.get(), "settings", web_view_settings(settings).get(),
+                     "is-controlled-by-automation", controlled_by_automation, nullptr)));
+
+    state->window = GObjectPtr<GtkWidget>::retain(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    GtkWindow* window = GTK_WINDOW(state->window.get());
+    shape_window(window, settings);
+    if (icon) {
+        set_icon(window, *icon);
+    }
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(state->web_view.get()));
+    state->on_closed = std::move(on_closed);
+    g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), state.get());
+    g_signal_connect_object(state->web_view.get(), "close", G_CALLBACK(on_web_view_close), window,
+                            GConnectFlags{});
+
+#if TOLVARIN_AUTOMATION
+    allow_automation(state->context.get(), state->web_view.get());
+    close_after_first_load_if_asked(state->web_view.get(), state->window.get());
+#endif
+
+    webkit_web_view_load_uri(state->web_view.get(), setup.start_uri.c_str());
+    if (settings.visible) {
+        gtk_widget_show_all(state->window.get());
+        if (settings.focus) {
+            gtk_window_present(window);
+            gtk_widget_grab_focus(GTK_WIDGET(state->web_view.get()));
+        }
+    }
+    return MainWindow(std::move(state));
+}
+
+MainWindow::MainWindow(std::unique_ptr<State> state) : state_(std::move(state)) {}
+MainWindow::MainWindow(MainWindow&&) noexcept = default;
+MainWindow& MainWindow::operator=(MainWindow&&) noexcept = default;
+MainWindow::~MainWindow() = default;
+
+void MainWindow::evaluate_script(const std::string& script) {
+    webkit_web_view_evaluate_javascript(state_->web_view.get(), script.c_str(),
+                                        static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+}
+
+std::string MainWindow::title() const {
+    const char* title = gtk_window_get_title(GTK_WINDOW(state_->window.get()));
+    return title != nullptr ? title : "";
+}
+
+WindowSize MainWindow::inner_size() const {
+    WindowSize size;
+    gtk_window_get_size(GTK_WINDOW(state_->window.get()), &size.width, &size.height);
+    return size;
+}
+
+int MainWindow::scale_factor() const {
+    return gtk_widget_get_scale_factor(state_->window.get());
+}
+
+bool MainWindow::is_focused() const {
+    return gtk_window_is_active(GTK_WINDOW(state_->window.get())) != FALSE;
+}
+
+bool MainWindow::is_visible() const {
+    return gtk_widget_get_visible(state_->window.get()) != FALSE;
+}
+
+bool MainWindow::is_maximized() const {
+    return gtk_window_is_maximized(GTK_WINDOW(state_->window.get())) != FALSE;
+}
+
+std::string MainWindow::page_uri() const {
+    const char* uri = webkit_web_view_get_uri(state_->web_view.get());
+    return uri != nullptr ? uri : "";
+}
+
+} // namespace tolvarin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tolvarin {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// One request that a web view makes under a scheme the shell answers itself.
+struct SchemeRequest {
+    std::string uri;
+    std::string method; // "GET", "POST", "OPTIONS", ...
+    HeaderList headers;
+    // The address of the page that asked, taken from the web view rather than from anything the page sends.
+    std::string page_uri;
+    std::vector<std::uint8_t> body; // read only for a scheme with max_body_bytes > 0
+    // Why a body that was to be read is missing: longer than max_body_bytes, or unreadable. Body is empty
+    // then.
+    std::optional<std::string> body_error;
+};
+
+struct SchemeAnswer {
+    int status = 200;
+    HeaderList headers; // Content-Type among them
+    std::vector<std::uint8_t> body;
+};
+
+// Sends the answer back to the web view. Callable once, from any thread; the web view receives it on the
+// main thread. A request whose responder is dropped unanswered stays pending.
+using SchemeResponder = std::function<void(SchemeAnswer)>;
+
+struct UriScheme {
+    std::string name; // "tolvarin" for tolvarin://localhost/...
+    // Request bodies up to this size are read before the handler runs; 0 means bodies are never read.
+    std::size_t max_body_bytes = 0;
+    // Runs on the main thread; may answer later from another thread.
+    std::function<void(SchemeRequest, SchemeResponder)> handler;
+};
+
+} // namespace tolvarin

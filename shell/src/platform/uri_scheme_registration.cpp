@@ -1,0 +1,208 @@
+#include "platform/gtk/uri_scheme_registration.h"
+
+#include "platform/event_loop.h"
+#include "platform/gtk/gobject_ptr.h"
+
+#include <atomic>
+#include <charconv>
+#include <libsoup/soup.h>
+#include <memory>
+#include <optional>
+#include <strings.h>
+
+namespace tolvarin {
+namespace {
+
+constexpr gsize body_chunk_bytes = 64 * 1024;
+
+// A request between its arrival and its answer. The last reference may be dropped on a worker thread;
+// WebKit's objects are released on the main thread only.
+class PendingRequest {
+  public:
+    explicit PendingRequest(WebKitURISchemeRequest* request) : request_(request) { g_object_ref(request_); }
+    PendingRequest(const PendingRequest&) = delete;
+    PendingRequest& operator=(const PendingRequest&) = delete;
+    ~PendingRequest() {
+        if (is_main_thread()) {
+            g_object_unref(request_);
+        } else {
+            post_to_main_thread([request = request_] { g_object_unref(request); });
+        }
+    }
+
+    // True for the first caller only: a request is answered once.
+    bool claim() { return !answered_.exchange(true); }
+    WebKitURISchemeRequest* get() const { return request_; }
+
+  private:
+    WebKitURISchemeRequest* request_;
+    std::atomic<bool> answered_ = false;
+};
+
+void free_bytes(gpointer data) {
+    std::unique_ptr<std::vector<std::uint8_t>>(static_cast<std::vector<std::uint8_t>*>(data));
+}
+
+void finish(WebKitURISchemeRequest* request, SchemeAnswer answer) {
+    auto body = std::make_unique<std::vector<std::uint8_t>>(std::move(answer.body));
+    const auto length = static_cast<gint64>(body->size());
+    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(), free_bytes, body.get());
+    body.release();
+    auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
+    g_bytes_unref(bytes);
+
+    auto response =
+        GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), length));
+    webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status), nullptr);
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& [name, value] : answer.headers) {
+        soup_message_headers_append(headers, name.c_str(), value.c_str());
+        if (strcasecmp(name.c_str(), "Content-Type") == 0) {
+            webkit_uri_scheme_response_set_content_type(response.get(), value.c_str());
+        }
+    }
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+SchemeResponder make_responder(std::shared_ptr<PendingRequest> pending) {
+    return [pending = std::move(pending)](SchemeAnswer answer) {
+        if (!pending->claim()) {
+            return;
+        }
+        if (is_main_thread()) {
+            finish(pending->get(), std::move(answer));
+            return;
+        }
+        post_to_main_thread(
+            [pending, answer = std::move(answer)]() mutable { finish(pending->get(), std::move(answer)); });
+    };
+}
+
+HeaderList request_headers(WebKitURISchemeRequest* request) {
+    HeaderList list;
+    SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+    if (headers == nullptr) {
+        return list;
+    }
+    soup_message_headers_foreach(
+        headers,
+        [](const char* name, const char* value, gpointer data) {
+            static_cast<HeaderList*>(data)->emplace_back(name, value);
+        },
+        &list);
+    return list;
+}
+
+std::optional<std::uint64_t> declared_length(const HeaderList& headers) {
+    for (const auto& [name, value] : headers) {
+        if (strcasecmp(name.c_str(), "Content-Length") == 0) {
+            std::uint64_t length = 0;
+            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+            if (error == std::errc{} && end == value.data() + value.size()) {
+                return length;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string too_large_text(std::size_t limit) {
+    return "the request body is larger than " + std::to_string(limit) + " bytes";
+}
+
+// Reads the body in chunks on the main loop until its end or until it passes the scheme's limit, then hands
+// the complete request to the handler.
+struct BodyRead {
+    const UriScheme* scheme;
+    SchemeRequest request;
+    std::shared_ptr<PendingRequest> pending;
+    GObjectPtr<GInputStream> stream;
+};
+
+void deliver(std::unique_ptr<BodyRead> read) {
+    read->scheme->handler(std::move(read->request), make_responder(std::move(read->pending)));
+}
+
+void read_next_chunk(std::unique_ptr<BodyRead> read);
+
+void on_chunk_read(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<BodyRead> read(static_cast<BodyRead*>(data));
+    GErrorPtr error;
+    GBytes* chunk = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, error.out());
+    if (chunk == nullptr) {
+        read->request.body.clear();
+        read->request.body_error = std::string("the request body could not be read: ") + error.message();
+        deliver(std::move(read));
+        return;
+    }
+    gsize size = 0;
+    const auto* bytes = static_cast<const std::uint8_t*>(g_bytes_get_data(chunk, &size));
+    if (size == 0) {
+        g_bytes_unref(chunk);
+        deliver(std::move(read));
+        return;
+    }
+    if (read->request.body.size() + size > read->scheme->max_body_bytes) {
+        g_bytes_unref(chunk);
+        read->request.body.clear();
+        read->request.body_error = too_large_text(read->scheme->max_body_bytes);
+        deliver(std::move(read));
+        return;
+    }
+    read->request.body.insert(read->request.body.end(), bytes, bytes + size);
+    g_bytes_unref(chunk);
+    read_next_chunk(std::move(read));
+}
+
+void read_next_chunk(std::unique_ptr<BodyRead> read) {
+    GInputStream* stream = read->stream.get();
+    g_input_stream_read_bytes_async(stream, body_chunk_bytes, G_PRIORITY_DEFAULT, nullptr, on_chunk_read,
+                                    read.release());
+}
+
+void on_request(WebKitURISchemeRequest* raw, gpointer data) {
+    const auto& scheme = *static_cast<const UriScheme*>(data);
+    SchemeRequest request;
+    request.uri = webkit_uri_scheme_request_get_uri(raw);
+    const char* method = webkit_uri_scheme_request_get_http_method(raw);
+    request.method = method != nullptr ? method : "GET";
+    request.headers = request_headers(raw);
+    if (WebKitWebView* view = webkit_uri_scheme_request_get_web_view(raw); view != nullptr) {
+        const char* page = webkit_web_view_get_uri(view);
+        request.page_uri = page != nullptr ? page : "";
+    }
+    auto pending = std::make_shared<PendingRequest>(raw);
+
+    if (scheme.max_body_bytes > 0) {
+        auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(raw));
+        if (stream) {
+            if (auto length = declared_length(request.headers); length && *length > scheme.max_body_bytes) {
+                request.body_error = too_large_text(scheme.max_body_bytes);
+            } else {
+                read_next_chunk(std::make_unique<BodyRead>(&scheme, std::move(request), std::move(pending),
+                                                           std::move(stream)));
+                return;
+            }
+        }
+    }
+    scheme.handler(std::move(request), make_responder(std::move(pending)));
+}
+
+void free_scheme(gpointer data) {
+    std::unique_ptr<UriScheme>(static_cast<UriScheme*>(data));
+}
+
+} // namespace
+
+void register_uri_scheme(WebKitWebContext* context, UriScheme scheme) {
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.name.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.name.c_str());
+    const std::string name = scheme.name;
+    webkit_web_context_register_uri_scheme(context, name.c_str(), on_request,
+                                           std::make_unique<UriScheme>(std::move(scheme)).release(),
+                                           free_scheme);
+}
+
+} // namespace tolvarin

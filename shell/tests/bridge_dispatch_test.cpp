@@ -1,0 +1,184 @@
+#include "bridge/bridge_protocol.h"
+#include "bridge/dispatch.h"
+#include "commands/application_command.h"
+#include "commands/channel_group.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <stdexcept>
+
+namespace tolvarin {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view launch_key = "0123456789abcdefghij";
+constexpr std::string_view local_address = "tolvarin://localhost/index.html";
+
+struct Answers {
+    std::vector<CommandResult> results;
+    Responder responder() {
+        return [this](CommandResult result) { results.push_back(std::move(result)); };
+    }
+};
+
+class Dispatch : public testing::Test {
+  protected:
+    Dispatch() {
+        CommandGroup fs("fs");
+        fs.add("write_file", [this](CommandCall call, Responder respond) {
+            seen_scopes = call.scopes;
+            respond(json(nullptr));
+        });
+        fs.add("open", [](CommandCall, Responder) { throw std::runtime_error("the disk caught fire"); });
+        fs.add("write", [](CommandCall, Responder respond) {
+            respond(json("first"));
+            respond(json("second"));
+        });
+        groups.add(CommandGroup("opener"));
+        groups.add(std::move(fs));
+        groups.add(CommandGroup("path"));
+        groups.add(make_channel_group(channel));
+    }
+
+    CommandCall call(std::string key, Payload payload = json::object(),
+                     std::string_view origin = local_address) {
+        CommandCall made;
+        made.key = std::move(key);
+        made.payload = std::move(payload);
+        made.invocation_key = std::string(launch_key);
+        made.origin = std::string(origin);
+        return made;
+    }
+
+    Answers dispatch(CommandCall made) {
+        Answers answers;
+        dispatch_command_call({launch_key, access_list, groups, application, errors}, std::move(made),
+                              answers.responder());
+        return answers;
+    }
+
+    // The one answer's error text, or "" for a success.
+    std::string refusal_of(CommandCall made) {
+        const Answers answers = dispatch(std::move(made));
+        EXPECT_EQ(answers.results.size(), 1U);
+        if (answers.results.size() != 1 || answers.results.front()) {
+            return "";
+        }
+        return answers.results.front().error();
+    }
+
+    ResolvedAccessList access_list = build_resolved_access_list();
+    CommandGroupStore groups;
+    std::shared_ptr<ChannelStore> channel = std::make_shared<ChannelStore>();
+    ApplicationCommandHandler application = handle_application_command;
+    std::ostringstream errors;
+    CommandScopes seen_scopes;
+};
+
+struct RefusalCase {
+    const char* key;
+    const char* origin;
+    const char* refusal;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.key << " from " << c.origin;
+}
+
+class DispatchRefusals : public Dispatch, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(DispatchRefusals, AnswerTheStatedText) {
+    const RefusalCase& c = GetParam();
+    EXPECT_EQ(refusal_of(call(c.key, json::object(), c.origin)), c.refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FailureTable, DispatchRefusals,
+    testing::Values(RefusalCase{"plugin:fs|read_file", "tolvarin://localhost/",
+                                "Command plugin:fs|read_file not allowed by ACL"},
+                    RefusalCase{"plugin:fs|write_text_file", "tolvarin://localhost/",
+                                "Command plugin:fs|write_text_file not allowed by ACL"},
+                    RefusalCase{"plugin:window|close", "tolvarin://localhost/",
+                                "Command plugin:window|close not allowed by ACL"},
+                    RefusalCase{"plugin:fs", "tolvarin://localhost/", "Command plugin:fs not allowed by ACL"},
+                    RefusalCase{"plugin:FS|write_file", "tolvarin://localhost/",
+                                "Command plugin:FS|write_file not allowed by ACL"},
+                    RefusalCase{"plugin:fs|write_file", "https://example.com/",
+                                "Command plugin:fs|write_file not allowed by ACL"},
+                    RefusalCase{"greet", "https://example.com/", "Command greet not allowed by ACL"},
+                    RefusalCase{"plugin:tray|new", "tolvarin://localhost/", "plugin tray not found"},
+                    RefusalCase{"plugin:window|title", "tolvarin://localhost/", "plugin window not found"},
+                    RefusalCase{"plugin:path|join", "tolvarin://localhost/", "Command join not found"},
+                    RefusalCase{"shutdown", "tolvarin://localhost/", "Command shutdown not found"},
+                    RefusalCase{
+                        "greet", "tolvarin://localhost/",
+                        "invalid args `name` for command `greet`: command greet missing required key name"}));
+
+TEST_F(Dispatch, RefusesCallsFromAnotherWindow) {
+    CommandCall made = call("plugin:fs|write_file");
+    made.window_label = "settings";
+    made.webview_label = "settings";
+    EXPECT_EQ(refusal_of(std::move(made)), "Command plugin:fs|write_file not allowed by ACL");
+}
+
+TEST_F(Dispatch, GreetsLocalPagesOnly) {
+    const Answers answers = dispatch(call("greet", json{{"name", "Ann"}}));
+    ASSERT_EQ(answers.results.size(), 1U);
+    ASSERT_TRUE(answers.results.front());
+    const std::string greeting = std::get<json>(*answers.results.front()).get<std::string>();
+    EXPECT_TRUE(greeting.starts_with("Hello, Ann!")) << greeting;
+    EXPECT_GT(greeting.size(), std::string("Hello, Ann!").size());
+
+    EXPECT_EQ(
+        refusal_of(call("greet", Bytes{1, 2})),
+        "invalid args `name` for command `greet`: command greet expected a value for key name but the IPC "
+        "call used a bytes payload");
+    EXPECT_EQ(
+        refusal_of(call("greet", json{{"name", 5}})),
+        "invalid args `name` for command `greet`: invalid type: integer `5`, expected a borrowed string");
+}
+
+TEST_F(Dispatch, HandsGrantedCallsTheirScopes) {
+    EXPECT_EQ(refusal_of(call("plugin:fs|write_file")), "");
+    EXPECT_EQ(seen_scopes.allowed,
+              (std::vector<ScopeEntry>{{"path", "$DOWNLOAD"}, {"path", "$DOWNLOAD/**/*"}}));
+}
+
+TEST_F(Dispatch, TurnsAThrowingCommandIntoOneAnswerAndDropsSecondAnswers) {
+    EXPECT_EQ(refusal_of(call("plugin:fs|open")), "the disk caught fire");
+    const Answers twice = dispatch(call("plugin:fs|write"));
+    ASSERT_EQ(twice.results.size(), 1U);
+    EXPECT_EQ(std::get<json>(*twice.results.front()), json("first"));
+}
+
+TEST_F(Dispatch, ServesChannelDataWithoutAGrant) {
+    const std::uint32_t id = channel->put(json{{"big", true}});
+    CommandCall fetch = call(std::string(channel_fetch_key), json::object(), "https://example.com/");
+    fetch.headers["tolvarin-channel-id"] = std::to_string(id);
+    const Answers answers = dispatch(fetch);
+    ASSERT_EQ(answers.results.size(), 1U);
+    ASSERT_TRUE(answers.results.front());
+    EXPECT_EQ(std::get<json>(*answers.results.front()), (json{{"big", true}}));
+    // Handed out once.
+    EXPECT_EQ(refusal_of(fetch), "no answer waits under the channel id " + std::to_string(id));
+}
+
+TEST_F(Dispatch, DropsCallsWithAWrongInvocationKeyWithoutAnswering) {
+    for (const std::string& key : {std::string("0123456789abcdefghiJ"), std::string("0123456789abcdefghi"),
+                                   std::string(launch_key) + "k", std::string()}) {
+        errors.str("");
+        CommandCall made = call("greet", json{{"name", "Ann"}});
+        made.invocation_key = key;
+        const Answers answers = dispatch(std::move(made));
+        EXPECT_TRUE(answers.results.empty()) << key;
+        const std::string line = errors.str();
+        EXPECT_EQ(std::ranges::count(line, '\n'), 1) << line;
+        EXPECT_NE(line.find("greet"), std::string::npos) << line;
+        // The line tells the keys apart without giving the launch's key away.
+        EXPECT_EQ(line.find(launch_key), std::string::npos) << line;
+    }
+}
+
+} // namespace
+} // namespace tolvarin

@@ -1,0 +1,338 @@
+// The bridge's page scripts, run as the shell renders them, in a small stand-in for a page.
+// TOLVARIN_BRIDGE_SCRIPTS names the folder that bridge_scripts_dump wrote.
+import assert from 'node:assert/strict'
+import { readFileSync } from 'node:fs'
+import path from 'node:path'
+import { describe, test } from 'node:test'
+import vm from 'node:vm'
+
+const folder = process.env.TOLVARIN_BRIDGE_SCRIPTS
+const manifest = JSON.parse(readFileSync(path.join(folder, 'manifest.json'), 'utf8'))
+const source = (file) => readFileSync(path.join(folder, file), 'utf8')
+
+// A page with the given scripts run at document start. `fetch` answers the first form; timers only run when
+// the test ticks them.
+function loadPage({ scripts = manifest.pages, fetch } = {}) {
+  const listeners = {}
+  const posted = []
+  const warnings = []
+  const fetched = []
+  const intervals = []
+  const window = {
+    console: { warn: (...args) => warnings.push(args.join(' ')) },
+    crypto: {
+      getRandomValues(array) {
+        for (let i = 0; i < array.length; i += 1) array[i] = Math.floor(Math.random() * 2 ** 32)
+        return array
+      },
+    },
+    fetch(url, init) {
+      fetched.push({ url, init })
+      return fetch ? fetch(url, init) : Promise.reject(new TypeError('the scheme is blocked'))
+    },
+    webkit: { messageHandlers: { tolvarinIpc: { postMessage: (text) => posted.push(JSON.parse(text)) } } },
+    addEventListener(type, listener) {
+      ;(listeners[type] ??= []).push(listener)
+    },
+    setInterval(callback) {
+      intervals.push(callback)
+      return intervals.length
+    },
+    clearInterval(id) {
+      intervals[id - 1] = null
+    },
+    URL,
+  }
+  window.window = window
+  const context = vm.createContext(window)
+  for (const file of scripts) vm.runInContext(source(file), context, { filename: file })
+  const tick = () => intervals.forEach((callback) => callback && callback())
+  return { window, bridge: window.__TOLVARIN_BRIDGE__, listeners, posted, warnings, fetched, tick }
+}
+
+const settle = () => new Promise((resolve) => setImmediate(resolve))
+
+function answer(body, { marker = 'ok', type = 'application/json' } = {}) {
+  return () => Promise.resolve(new Response(body, { headers: { 'Content-Type': type, 'Tolvarin-Invoke-Response': marker } }))
+}
+
+describe('page set-up', () => {
+  test('marks the page, keeps the marker and labels read-only and publishes the path conventions', () => {
+    const { window, bridge } = loadPage()
+    assert.equal(window.isTolvarinShell, true)
+    assert.throws(() => {
+      window.isTolvarinShell = false
+    })
+    assert.equal(window.isTolvarinShell, true)
+    assert.deepEqual({ ...bridge.metadata.currentWebview }, { windowLabel: 'main', label: 'main-view' })
+    assert.equal(bridge.metadata.currentWindow.label, 'main')
+    assert.throws(() => {
+      bridge.metadata.currentWindow.label = 'x'
+    })
+    assert.deepEqual({ ...bridge.groups.path }, { sep: '/', delimiter: ':' })
+    assert.equal(bridge.mode.pattern, 'plain')
+  })
+
+  test('never exposes the invocation key on the bridge', () => {
+    const { bridge } = loadPage()
+    const seen = new Set()
+    const visit = (value) => {
+      if (value === null || (typeof value !== 'object' && typeof value !== 'function') || seen.has(value)) {
+        assert.ok(!String(value).includes(manifest.key))
+        return
+      }
+      seen.add(value)
+      if (typeof value === 'function') assert.ok(!value.toString().includes(manifest.key))
+      for (const name of Object.getOwnPropertyNames(value)) {
+        const descriptor = Object.getOwnPropertyDescriptor(value, name)
+        if ('value' in descriptor) visit(descriptor.value)
+      }
+    }
+    visit(bridge)
+  })
+
+  test('converts a path into an address under a private scheme', () => {
+    const { bridge } = loadPage()
+    assert.equal(bridge.convertFileSrc('/home/ann/a b#.pdf', 'tolvarin'), 'tolvarin://localhost/%2Fhome%2Fann%2Fa%20b%23.pdf')
+  })
+})
+
+describe('invoke over the bridge scheme', () => {
+  test('posts JSON with the bridge headers and resolves with the JSON answer', async () => {
+    const page = loadPage({ fetch: answer('"/home/ann/Downloads/a.pdf"') })
+    const result = await page.bridge.invoke('plugin:path|join', { paths: ['/home/ann/Downloads', 'a.pdf'] })
+    assert.equal(result, '/home/ann/Downloads/a.pdf')
+    assert.equal(page.fetched.length, 1)
+    const { url, init } = page.fetched[0]
+    assert.equal(url, 'ipc://localhost/plugin%3Apath%7Cjoin')
+    assert.equal(init.method, 'POST')
+    assert.equal(init.body, '{"paths":["/home/ann/Downloads","a.pdf"]}')
+    assert.equal(init.headers['Content-Type'], 'application/json')
+    assert.equal(init.headers['Tolvarin-Invoke-Key'], manifest.key)
+    assert.match(init.headers['Tolvarin-Callback'], /^\d+$/)
+    assert.match(init.headers['Tolvarin-Error'], /^\d+$/)
+    assert.notEqual(init.headers['Tolvarin-Callback'], init.headers['Tolvarin-Error'])
+  })
+
+  test('sends raw bytes as they are, with the caller headers, and keeps the bridge its own content type', async () => {
+    const page = loadPage({ fetch: answer('null') })
+    const bytes = new Uint8Array([104, 105])
+    await page.bridge.invoke('plugin:fs|write_file', bytes, {
+      headers: { path: 'a%20b.txt', 'content-type': 'text/evil', options: '{"baseDir":7}' },
+    })
+    const { init } = page.fetched[0]
+    assert.equal(init.body, bytes)
+    assert.equal(init.headers.path, 'a%20b.txt')
+    assert.equal(init.headers.options, '{"baseDir":7}')
+    const contentTypes = Object.keys(init.headers).filter((name) => name.toLowerCase() === 'content-type')
+    assert.deepEqual(contentTypes.map((name) => init.headers[name]), ['application/octet-stream'])
+  })
+
+  test('rejects with the text of a refusal and resolves raw answers as ArrayBuffers', async () => {
+    const refused = loadPage({ fetch: answer('plugin tray not found', { marker: 'error', type: 'text/plain' }) })
+    await assert.rejects(refused.bridge.invoke('plugin:tray|new'), (error) => error === 'plugin tray not found')
+    const raw = loadPage({ fetch: answer(new Uint8Array([1, 2, 3]), { type: 'application/octet-stream' }) })
+    const bytes = await raw.bridge.invoke('plugin:image|rgba', { rid: 1 })
+    assert.deepEqual([...new Uint8Array(bytes)], [1, 2, 3])
+  })
+
+  test('serialises maps, buffers, typed arrays and objects with the serialisation hook', async () => {
+    const page = loadPage({ fetch: answer('null') })
+    const hooked = { __TOLVARIN_TO_IPC__: () => ({ replaced: true }), hidden: 1 }
+    await page.bridge.invoke('plugin:x|y', {
+      map: new Map([['a', 1]]),
+      buffer: new Uint8Array([7, 8]).buffer,
+      view: new Uint16Array([300]),
+      hooked,
+    })
+    assert.deepEqual(JSON.parse(page.fetched[0].init.body), {
+      map: { a: 1 },
+      buffer: [7, 8],
+      view: [300],
+      hooked: { replaced: true },
+    })
+  })
+})
+
+describe('fallback to posted messages', () => {
+  test('switches once the scheme fails and sends the same call again as a message', async () => {
+    const page = loadPage()
+    const pending = page.bridge.invoke('greet', { name: 'Ann' }, { headers: { x: '1' } })
+    await settle()
+    assert.equal(page.warnings.length, 1)
+    assert.equal(page.posted.length, 1)
+    const message = page.posted[0]
+    assert.equal(message.cmd, 'greet')
+    assert.deepEqual(message.payload, { name: 'Ann' })
+    assert.deepEqual(message.options, { headers: { x: '1' }, schemeBlocked: true })
+    assert.equal(message.__TOLVARIN_INVOKE_KEY__, manifest.key)
+    page.bridge.runCallback(message.callback, 'Hello, Ann!')
+    assert.equal(await pending, 'Hello, Ann!')
+
+    // From now on the page posts messages directly.
+    const second = page.bridge.invoke('plugin:fs|write_file', new Uint8Array([1, 2]))
+    assert.equal(page.fetched.length, 1)
+    assert.equal(page.posted.length, 2)
+    assert.deepEqual(page.posted[1].payload, [1, 2])
+    page.bridge.runCallback(page.posted[1].error, 'forbidden path: /etc/x')
+    await assert.rejects(second, (error) => error === 'forbidden path: /etc/x')
+  })
+})
+
+describe('callbacks', () => {
+  test('run once, remove their partner, and warn for unknown ids', async () => {
+    const page = loadPage()
+    const pending = page.bridge.invoke('greet', {})
+    await settle()
+    const { callback, error } = page.posted[0]
+    page.bridge.runCallback(callback, 1)
+    assert.equal(await pending, 1)
+    page.bridge.runCallback(error, 'late')
+    page.bridge.runCallback(callback, 2)
+    assert.equal(page.warnings.length, 3)
+
+    const seen = []
+    const id = page.bridge.transformCallback((value) => seen.push(value))
+    page.bridge.runCallback(id, 'a')
+    page.bridge.runCallback(id, 'b')
+    page.bridge.unregisterCallback(id)
+    page.bridge.runCallback(id, 'c')
+    assert.deepEqual(seen, ['a', 'b'])
+  })
+
+  test('calls made before the message sender exists wait and go out in their order', async () => {
+    const page = loadPage({ scripts: ['parts/init.js', 'parts/core.js'] })
+    page.bridge.invoke('first')
+    page.bridge.invoke('second')
+    page.tick()
+    const sent = []
+    Object.defineProperty(page.bridge, 'sendMessage', { value: (cmd) => sent.push(cmd) })
+    page.bridge.invoke('third')
+    assert.deepEqual(sent, [])
+    page.tick()
+    assert.deepEqual(sent, ['first', 'second', 'third'])
+    page.bridge.invoke('fourth')
+    assert.deepEqual(sent, ['first', 'second', 'third', 'fourth'])
+  })
+})
+
+describe('events', () => {
+  test('deliver to the listeners of an event until they are unregistered', () => {
+    const { bridge } = loadPage()
+    const heard = []
+    const handler = bridge.transformCallback((event) => heard.push(event))
+    bridge.event.add('export:done', 4, handler)
+    bridge.event.dispatch('export:done', { file: 'a.pdf' })
+    bridge.event.dispatch('other', 1)
+    assert.deepEqual(JSON.parse(JSON.stringify(heard)), [{ event: 'export:done', id: 4, payload: { file: 'a.pdf' } }])
+    bridge.groups.event.unregisterListener('export:done', 4)
+    bridge.event.dispatch('export:done', 2)
+    assert.equal(heard.length, 1)
+  })
+})
+
+// A click on the page, as the window's listener sees it after the page's own handlers.
+function click(page, { link, path = link ? [link, { nodeName: 'BODY' }] : [{ nodeName: 'DIV' }], ...init }) {
+  const event = {
+    defaultPrevented: false,
+    button: 0,
+    metaKey: false,
+    altKey: false,
+    ctrlKey: false,
+    shiftKey: false,
+    ...init,
+    composedPath: () => [...path, { nodeName: '#document' }, page.window],
+    preventDefault() {
+      this.defaultPrevented = true
+    },
+  }
+  page.listeners.click.forEach((listener) => listener(event))
+  return event
+}
+
+function link(href, { target, baseTarget, nodeName = 'A' } = {}) {
+  const attributes = target === undefined ? {} : { target }
+  return {
+    nodeName,
+    href,
+    hasAttribute: (name) => name in attributes,
+    getAttribute: (name) => attributes[name] ?? null,
+    ownerDocument: {
+      querySelector: (selector) =>
+        selector === 'base[target]' && baseTarget ? { getAttribute: () => baseTarget } : null,
+    },
+  }
+}
+
+describe('link clicks', () => {
+  const cases = [
+    { name: 'a new-window https link', click: { link: link('https://example.com/', { target: '_blank' }) }, opens: 'https://example.com/' },
+    { name: 'a new-window mail link', click: { link: link('mailto:ann@example.com', { target: '_blank' }) }, opens: 'mailto:ann@example.com' },
+    { name: 'a telephone link with Ctrl', click: { link: link('tel:+15551234'), ctrlKey: true }, opens: 'tel:+15551234' },
+    { name: 'a Shift-click on a web link', click: { link: link('http://example.com/a'), shiftKey: true }, opens: 'http://example.com/a' },
+    { name: 'a base element asking for new windows', click: { link: link('https://example.com/', { baseTarget: '_blank' }) }, opens: 'https://example.com/' },
+    { name: 'a link inside the clicked element', click: { path: [{ nodeName: 'SPAN' }, link('https://x.example/', { target: '_blank' })] }, opens: 'https://x.example/' },
+    { name: 'an SVG link', click: { link: link('https://svg.example/', { target: '_blank', nodeName: 'a' }) }, opens: 'https://svg.example/' },
+    { name: 'a plain click on a link', click: { link: link('https://example.com/') } },
+    { name: 'a link targeting its own frame', click: { link: link('https://example.com/', { target: '_self' }) } },
+    { name: 'a link whose own target beats the base', click: { link: link('https://example.com/', { target: '', baseTarget: '_blank' }) } },
+    { name: 'a click the page prevented', click: { link: link('https://example.com/', { target: '_blank' }), defaultPrevented: true } },
+    { name: 'a middle click', click: { link: link('https://example.com/', { target: '_blank' }), button: 1 } },
+    { name: 'a click with Meta', click: { link: link('https://example.com/', { target: '_blank' }), metaKey: true } },
+    { name: 'a click with Alt', click: { link: link('https://example.com/', { target: '_blank' }), altKey: true } },
+    { name: 'a link without an address', click: { link: link('', { target: '_blank' }) } },
+    { name: 'an ftp link', click: { link: link('ftp://example.com/', { target: '_blank' }) } },
+    { name: 'a link to the shell’s own pages', click: { link: link('tolvarin://localhost/#/x', { target: '_blank' }) } },
+    { name: 'a click away from any link', click: {} },
+  ]
+  for (const c of cases) {
+    test(c.opens ? `hands ${c.name} to the desktop` : `leaves ${c.name} to the web view`, async () => {
+      const page = loadPage({ fetch: answer('null') })
+      const event = click(page, c.click)
+      await settle()
+      if (c.opens) {
+        assert.equal(event.defaultPrevented, true)
+        assert.equal(page.fetched.length, 1)
+        assert.equal(page.fetched[0].url, 'ipc://localhost/plugin%3Aopener%7Copen_url')
+        assert.deepEqual(JSON.parse(page.fetched[0].init.body), { url: c.opens })
+      } else {
+        assert.equal(event.defaultPrevented, c.click.defaultPrevented ?? false)
+        assert.equal(page.fetched.length, 0)
+      }
+    })
+  }
+
+  test('shows nothing when opening fails', async () => {
+    const page = loadPage({ fetch: answer('Not allowed to open url x', { marker: 'error', type: 'text/plain' }) })
+    click(page, { link: link('https://example.com/', { target: '_blank' }) })
+    await settle()
+    await settle()
+    assert.equal(page.warnings.length, 0)
+  })
+})
+
+describe('drag regions', () => {
+  function press(page, { button = 0, detail = 1, control = false } = {}) {
+    const region = { contains: () => true }
+    const controlElement = { contains: () => false }
+    const target = {
+      closest: (selector) => (selector.includes('drag-region') ? region : control ? controlElement : null),
+    }
+    const event = { button, detail, target, defaultPrevented: false, preventDefault() { this.defaultPrevented = true } }
+    page.listeners.mousedown.forEach((listener) => listener(event))
+    return event
+  }
+
+  test('drag the window, toggle maximise on a double click and leave controls alone', async () => {
+    const page = loadPage({ fetch: answer('null') })
+    assert.equal(press(page).defaultPrevented, true)
+    press(page, { detail: 2 })
+    press(page, { button: 2 })
+    press(page, { control: true })
+    await settle()
+    assert.deepEqual(
+      page.fetched.map((f) => f.url),
+      ['ipc://localhost/plugin%3Awindow%7Cstart_dragging', 'ipc://localhost/plugin%3Awindow%7Cinternal_toggle_maximize'],
+    )
+  })
+})

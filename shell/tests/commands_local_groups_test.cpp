@@ -1,0 +1,102 @@
+#include "bridge/dispatch.h"
+#include "commands/local_command_groups.h"
+#include "commands_fake_hosts.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace tolvarin {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class RecordingDesktop : public DesktopServices {
+  public:
+    std::expected<void, std::string> show_items(const std::vector<std::string>& uris) override {
+        shown.insert(shown.end(), uris.begin(), uris.end());
+        return {};
+    }
+    std::expected<void, std::string> open_uri(const std::string& uri) override {
+        opened.push_back(uri);
+        return {};
+    }
+    std::vector<std::string> shown;
+    std::vector<std::string> opened;
+};
+
+// The web client's own groups, registered as at start-up and reached through the dispatcher, so that each
+// command sees the scopes its grant carries.
+class LocalGroups : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tolvarin-groups-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = fs::canonical(pattern);
+        fs::create_directories(root / "Downloads");
+        auto folders = std::make_shared<const FolderResolver>(
+            std::map<std::string, std::string>{{"HOME", root.string()}}, "");
+        groups.add(make_opener_group(testing_hosts::inline_runner(), desktop));
+        groups.add(make_fs_group(testing_hosts::inline_runner(), folders));
+        groups.add(make_path_group(folders));
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    CommandResult call(std::string key, Payload payload, Headers headers = {}) {
+        CommandCall made;
+        made.key = std::move(key);
+        made.payload = std::move(payload);
+        made.headers = std::move(headers);
+        made.invocation_key = "key";
+        made.origin = "tolvarin://localhost/index.html";
+        std::optional<CommandResult> answer;
+        const ApplicationCommandHandler none;
+        dispatch_command_call({"key", access_list, groups, none, errors}, std::move(made),
+                              [&](CommandResult result) { answer = std::move(result); });
+        EXPECT_TRUE(answer);
+        return answer.value_or(std::unexpected(std::string("no answer")));
+    }
+
+    fs::path root;
+    std::shared_ptr<RecordingDesktop> desktop = std::make_shared<RecordingDesktop>();
+    ResolvedAccessList access_list = build_resolved_access_list();
+    CommandGroupStore groups;
+    std::ostringstream errors;
+};
+
+TEST_F(LocalGroups, WriteIntoDownloadsAndNowhereElse) {
+    const Headers into_downloads{{"path", "report%20one.pdf"}, {"options", R"({"baseDir":7})"}};
+    const CommandResult written = call("plugin:fs|write_file", Bytes{'h', 'i'}, into_downloads);
+    ASSERT_TRUE(written) << written.error();
+    std::ifstream file(root / "Downloads" / "report one.pdf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "hi");
+
+    const std::string outside = (root / "elsewhere.pdf").string();
+    const CommandResult refused = call("plugin:fs|write_file", Bytes{'x'}, {{"path", outside}});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "forbidden path: " + outside);
+    EXPECT_FALSE(fs::exists(outside));
+}
+
+TEST_F(LocalGroups, OpenOnlyTheAddressesTheOpenerScopeAllows) {
+    EXPECT_TRUE(call("plugin:opener|open_url", json{{"url", "mailto:ann@example.com"}}));
+    const CommandResult refused = call("plugin:opener|open_url", json{{"url", "ftp://example.com/"}});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "Not allowed to open url ftp://example.com/");
+    EXPECT_EQ(desktop->opened, std::vector<std::string>{"mailto:ann@example.com"});
+}
+
+TEST_F(LocalGroups, ResolveAndJoinThePathOfADownload) {
+    const CommandResult folder = call("plugin:path|resolve_directory", json{{"directory", 7}});
+    ASSERT_TRUE(folder) << folder.error();
+    EXPECT_EQ(std::get<json>(*folder), (root / "Downloads").string());
+    const CommandResult joined =
+        call("plugin:path|join", json{{"paths", {(root / "Downloads").string(), "a.pdf"}}});
+    ASSERT_TRUE(joined) << joined.error();
+    EXPECT_EQ(std::get<json>(*joined), (root / "Downloads" / "a.pdf").string());
+}
+
+} // namespace
+} // namespace tolvarin

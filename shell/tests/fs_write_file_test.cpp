@@ -1,0 +1,237 @@
+#include "acl/command_scopes.h"
+#include "commands/fs_write_file.h"
+#include "commands/path_folder_variables.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace tolvarin {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+CommandScopes downloads_scope() {
+    const auto list = build_resolved_access_list();
+    const auto& scope = list.command_scopes.at(DOWNLOADS_SCOPE);
+    return {scope.allowed, scope.denied};
+}
+
+// A home folder with Downloads and a folder beside it; writes are checked against the shell's Downloads
+// scope.
+class FsWriteFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tolvarin-write-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = fs::canonical(pattern);
+        downloads = root / "home" / "Downloads";
+        outside = root / "outside";
+        fs::create_directories(downloads);
+        fs::create_directories(outside);
+        folders.emplace(std::map<std::string, std::string>{{"HOME", (root / "home").string()}}, "");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    CommandResult write(std::optional<std::string> path, Payload body,
+                        std::optional<std::string> options = R"({"baseDir":7})") {
+        CommandCall call;
+        call.key = "plugin:fs|write_file";
+        call.payload = std::move(body);
+        if (path) {
+            call.headers["path"] = *path;
+        }
+        if (options) {
+            call.headers["options"] = *options;
+        }
+        const auto variables = folder_variables(*folders);
+        const PathScopeCheck in_downloads = [&variables](const std::string& path) {
+            return is_path_allowed(downloads_scope(), path, variables);
+        };
+        return fs_write_file(call, *folders, in_downloads);
+    }
+
+    static CommandResult null_answer() { return nlohmann::json(nullptr); }
+
+    fs::path root;
+    fs::path downloads;
+    fs::path outside;
+    std::optional<FolderResolver> folders;
+};
+
+TEST_F(FsWriteFile, WritesUnderTheDecodedName) {
+    const Bytes content{'o', 'k'};
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"report.xlsx", "report.xlsx"},
+        {"Q3%20report%20(final).pdf", "Q3 report (final).pdf"},
+        {"%C3%A9t%C3%A9%20%E6%97%A5%E6%9C%AC.xlsx", "été 日本.xlsx"},
+        {"a..b.pdf", "a..b.pdf"},
+        {"C%3A%5Cexport", "C:\\export"}, // a drive letter is a name here, not an address
+        {"file%3A%2F%2F" + downloads.string() + "%2Fvia%2520address.pdf", "via address.pdf"},
+        {downloads.string() + "%2Fabsolute.pdf", "absolute.pdf"},
+    };
+    for (const auto& [header, name] : cases) {
+        EXPECT_EQ(write(header, content), null_answer()) << header;
+        EXPECT_EQ(read_text(downloads / name), "ok") << header;
+    }
+}
+
+TEST_F(FsWriteFile, TakesRawBytesOrAJsonByteArray) {
+    const std::vector<std::pair<Payload, std::string>> cases = {
+        {Bytes{'a', 0, 'b'}, std::string("a\0b", 3)},
+        {nlohmann::json::array({104, 105}), "hi"},
+        {nlohmann::json::array(), ""},
+        {Bytes{}, ""},
+    };
+    for (const auto& [body, expected] : cases) {
+        std::ofstream(downloads / "out.bin") << "previous, longer content";
+        EXPECT_EQ(write("out.bin", body), null_answer());
+        EXPECT_EQ(read_text(downloads / "out.bin"), expected);
+    }
+}
+
+TEST_F(FsWriteFile, OpensAsTheOptionsSay) {
+    struct Case {
+        std::string options;
+        bool exists_before;
+        CommandResult answer;
+        std::string content_after; // "-" when the file must not exist
+    };
+    const std::string path = (downloads / "file.txt").string();
+    const std::vector<Case> cases = {
+        {" null ", true, null_answer(), "new"},
+        {"undefined", false, null_answer(), "new"},
+        {R"({"baseDir":7,"append":true})", true, null_answer(), "oldnew"},
+        {R"({"baseDir":7,"create":false})", false,
+         std::unexpected("failed to open file at path: " + path +
+                         " with error: No such file or directory (os error 2)"),
+         "-"},
+        {R"({"baseDir":7,"create":false})", true, null_answer(), "new"},
+        {R"({"baseDir":7,"createNew":true})", true,
+         std::unexpected("failed to open file at path: " + path + " with error: File exists (os error 17)"),
+         "old"},
+        {R"({"baseDir":7,"createNew":true,"create":false})", false, null_answer(), "new"},
+    };
+    for (const auto& [options, exists_before, answer, content_after] : cases) {
+        fs::remove(downloads / "file.txt");
+        if (exists_before) {
+            std::ofstream(downloads / "file.txt") << "old";
+        }
+        // Without baseDir the path must carry the folder itself.
+        const std::string header = options.find("baseDir") == std::string::npos ? path : "file.txt";
+        EXPECT_EQ(write(header, Bytes{'n', 'e', 'w'}, options), answer) << options;
+        if (content_after == "-") {
+            EXPECT_FALSE(fs::exists(downloads / "file.txt")) << options;
+        } else {
+            EXPECT_EQ(read_text(downloads / "file.txt"), content_after) << options;
+        }
+    }
+}
+
+TEST_F(FsWriteFile, AppliesTheModeToAFileItCreates) {
+    ASSERT_EQ(write("private.txt", Bytes{'x'}, R"({"baseDir":7,"mode":384})"), null_answer());
+    struct stat info {};
+    ASSERT_EQ(::stat((downloads / "private.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(FsWriteFile, RefusesBadTargetsAndBodiesWithoutTouchingTheFile) {
+    std::ofstream(downloads / "kept.txt") << "keep me";
+    const std::string traversal = "cannot traverse directory, rewrite the path without the use of `../`";
+    struct Case {
+        std::optional<std::string> path;
+        Payload body;
+        std::optional<std::string> options;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, Bytes{'x'}, R"({"baseDir":7})", "missing file path"},
+        {"kept%FF.txt", Bytes{'x'}, R"({"baseDir":7})", "path is not a valid UTF-8"},
+        {"..%C0%AFkept.txt", Bytes{'x'}, R"({"baseDir":7})", "path is not a valid UTF-8"}, // overlong "/"
+        {"https%3A%2F%2Fexample.com%2Fkept.txt", Bytes{'x'}, R"({"baseDir":7})", "URL is not a valid path"},
+        {"file%3A%2F%2Fserver%2Fshare%2Fkept.txt", Bytes{'x'}, R"({"baseDir":7})", "URL is not a valid path"},
+        {"file%3A%2F%2F%2Ftmp%2Fa%252Fb", Bytes{'x'}, R"({"baseDir":7})", "URL is not a valid path"},
+        {"..%2Foutside%2Fx", Bytes{'x'}, R"({"baseDir":7})", traversal},
+        {"sub%2F..%2F..%2Fx", Bytes{'x'}, R"({"baseDir":7})", traversal},
+        {"..", Bytes{'x'}, R"({"baseDir":7})", traversal},
+        {"kept.txt", Bytes{'x'}, R"({"baseDir":99})", "unknown path"},
+        {"kept.txt", Bytes{'x'}, R"({"baseDir":"7"})",
+         "invalid type: string \"7\", expected a base folder number for key `baseDir`"},
+        {(outside / "x.txt").string(), Bytes{'x'}, R"({"baseDir":7})",
+         "forbidden path: " + (outside / "x.txt").string()},
+        {"file%3A%2F%2F" + downloads.string() + "%2F..%2F..%2Foutside%2Fx.txt", Bytes{'x'},
+         R"({"baseDir":7})", "forbidden path: " + (outside / "x.txt").string()},
+        {"x.txt", Bytes{'x'}, std::nullopt, "forbidden path: x.txt"}, // relative to the current folder
+        {"kept.txt", nlohmann::json::object(), R"({"baseDir":7})", "unexpected invoke body"},
+        {"kept.txt", nlohmann::json("text"), R"({"baseDir":7})", "unexpected invoke body"},
+        {"kept.txt", nlohmann::json::array({104, 256}), R"({"baseDir":7})",
+         "invalid byte in the data to write: 256"},
+        {"kept.txt", nlohmann::json::array({-1}), R"({"baseDir":7})",
+         "invalid byte in the data to write: -1"},
+        {"kept.txt", nlohmann::json::array({"a"}), R"({"baseDir":7})",
+         "invalid byte in the data to write: \"a\""},
+        {"new.txt", nlohmann::json::object(), R"({"baseDir":7})", "unexpected invoke body"},
+    };
+    for (const auto& [path, body, options, refusal] : cases) {
+        EXPECT_EQ(write(path, body, options), std::unexpected(refusal)) << path.value_or("(no path)");
+        EXPECT_EQ(read_text(downloads / "kept.txt"), "keep me") << path.value_or("(no path)");
+    }
+    EXPECT_FALSE(fs::exists(downloads / "new.txt"));
+    EXPECT_TRUE(fs::is_empty(outside));
+}
+
+TEST_F(FsWriteFile, MalformedOptionsAnswerTheJsonReadersText) {
+    const auto answer = write("a.txt", Bytes{'x'}, "{baseDir:7}");
+    ASSERT_FALSE(answer);
+    EXPECT_TRUE(answer.error().starts_with("[json.exception.parse_error.101] parse error")) << answer.error();
+}
+
+TEST_F(FsWriteFile, CreatesNoFolders) {
+    const std::string path = (downloads / "reports" / "q3.xlsx").string();
+    EXPECT_EQ(write("reports%2Fq3.xlsx", Bytes{'x'}),
+              std::unexpected("failed to open file at path: " + path +
+                              " with error: No such file or directory (os error 2)"));
+    EXPECT_FALSE(fs::exists(downloads / "reports"));
+
+    fs::create_directory(downloads / "reports");
+    EXPECT_EQ(write("reports%2Fq3.xlsx", Bytes{'x'}), null_answer());
+    EXPECT_EQ(read_text(downloads / "reports" / "q3.xlsx"), "x");
+}
+
+TEST_F(FsWriteFile, NeverWritesThroughALinkToOutside) {
+    std::ofstream(outside / "target.txt") << "outside";
+    fs::create_directory_symlink(outside, downloads / "folder-link");
+    fs::create_symlink(outside / "target.txt", downloads / "file-link.txt");
+    fs::create_symlink(outside / "not-yet.txt", downloads / "dangling-link.txt");
+    for (const std::string name :
+         {"folder-link/target.txt", "folder-link/new.txt", "file-link.txt", "dangling-link.txt"}) {
+        std::string header = name;
+        if (const auto slash = header.find('/'); slash != std::string::npos) {
+            header.replace(slash, 1, "%2F");
+        }
+        EXPECT_EQ(write(header, Bytes{'x'}),
+                  std::unexpected("forbidden path: " + (downloads / name).string()))
+            << name;
+    }
+    EXPECT_EQ(read_text(outside / "target.txt"), "outside");
+    EXPECT_FALSE(fs::exists(outside / "new.txt"));
+    EXPECT_FALSE(fs::exists(outside / "not-yet.txt"));
+}
+
+TEST_F(FsWriteFile, WorksWhenDownloadsItselfIsALink) {
+    fs::remove(downloads);
+    fs::create_directory(root / "real-downloads");
+    fs::create_directory_symlink(root / "real-downloads", downloads);
+    EXPECT_EQ(write("a.txt", Bytes{'x'}), null_answer());
+    EXPECT_EQ(read_text(root / "real-downloads" / "a.txt"), "x");
+}
+
+} // namespace
+} // namespace tolvarin

@@ -1,0 +1,119 @@
+// Hostile calls in either transport must be answered exactly once (or, with a wrong invocation key, never),
+// and building the answer must always succeed: no crash, no undefined behaviour, no unanswered call.
+//
+// Input: one mode byte, then the call. Mode bit 0: posted message (else a bridge scheme request, written as
+// "METHOD\nURI\nName: value\n...\n\nbody"); bit 1: put this launch's key into the call, so that it gets past
+// the key check; bit 2: the call comes from a remote page.
+#include "bridge/bridge_protocol.h"
+#include "bridge/dispatch.h"
+#include "bridge/posted_message.h"
+#include "bridge/scheme_request.h"
+#include "commands/application_command.h"
+#include "commands/builtin_groups.h"
+#include "commands_fake_hosts.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace tolvarin;
+
+constexpr std::string_view launch_key = "0123456789abcdefghij";
+
+std::string_view next_line(std::string_view& text) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    return line;
+}
+
+SchemeRequest scheme_request(std::string_view text, std::string page) {
+    SchemeRequest request;
+    request.method = next_line(text);
+    request.uri = next_line(text);
+    while (!text.empty()) {
+        const std::string_view line = next_line(text);
+        if (line.empty()) {
+            break;
+        }
+        const std::size_t colon = line.find(": ");
+        request.headers.emplace_back(line.substr(0, colon),
+                                     colon == std::string_view::npos ? "" : line.substr(colon + 2));
+    }
+    request.body.assign(text.begin(), text.end());
+    request.page_address = std::move(page);
+    return request;
+}
+
+} // namespace
+
+// GCC also reports floating-point comparisons, which libFuzzer does not follow; they carry no guidance here.
+extern "C" void __sanitizer_cov_trace_cmpf(float, float) {}
+extern "C" void __sanitizer_cov_trace_cmpd(double, double) {}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::uint8_t mode = data[0];
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string page = (mode & 4) != 0 ? "https://example.com/" : "tolvarin://localhost/index.html";
+
+    testing_hosts::FakeWindowHost windows;
+    testing_hosts::FakeMenuHost menus;
+    CommandGroupStore groups;
+    auto channel = std::make_shared<ChannelStore>();
+    groups.add(CommandGroup("opener"));
+    groups.add(CommandGroup("fs"));
+    register_builtin_groups(groups, CommandGroup("path"),
+                            {windows,
+                             menus,
+                             std::make_shared<testing_hosts::FakeImageCodec>(),
+                             testing_hosts::inline_runner(),
+                             {"Tolvarin", "0.1.0", "ca.tolvarin.app", "0.1.0"}});
+    register_channel_group(groups, channel);
+    const ResolvedAccessList access_list = build_resolved_access_list();
+    const ApplicationCommandHandler application = handle_application_command;
+    std::ostringstream errors;
+
+    CommandCall call;
+    if ((mode & 1) != 0) {
+        auto parsed = parse_posted_message(text, {page, "main", "main"});
+        if (!parsed) {
+            return 0;
+        }
+        call = std::move(*parsed);
+    } else {
+        auto parsed = parse_scheme_request(scheme_request(text, page));
+        if (auto* answer = std::get_if<SchemeAnswer>(&parsed)) {
+            if (answer->status == 200 && answer->body.size() > 0) {
+                __builtin_trap(); // an immediate answer is a preflight, which has no body
+            }
+            return 0;
+        }
+        call = std::move(std::get<CommandCall>(parsed));
+    }
+    if ((mode & 2) != 0) {
+        call.invocation_key = std::string(launch_key);
+    }
+
+    const bool expects_answer = call.invocation_key == launch_key;
+    const CommandCall kept = call;
+    int answers = 0;
+    dispatch_command_call(
+        {launch_key, access_list, groups, application, errors}, std::move(call), [&](CommandResult result) {
+            ++answers;
+            const SchemeAnswer scheme = scheme_answer(result);
+            const std::string script = posted_answer_script(kept, std::move(result), *channel);
+            if (scheme.status != 200 || script.empty()) {
+                __builtin_trap();
+            }
+        });
+    if (answers != (expects_answer ? 1 : 0)) {
+        __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,147 @@
+#include "commands/path_commands.h"
+#include "commands/path_folder_resolver.h"
+#include "commands/path_folder_variables.h"
+#include "commands/path_user_dirs.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace tolvarin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary home folder, removed with everything in it at the end of the test.
+class PathFolders : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tolvarin-folders-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        home = pattern;
+    }
+    void TearDown() override { fs::remove_all(home); }
+
+    void write_user_dirs(const fs::path& config, const std::string& text) {
+        fs::create_directories(config);
+        std::ofstream(config / "user-dirs.dirs") << text;
+    }
+
+    fs::path home;
+};
+
+TEST(PathUserDirs, TakesTheTwoValueFormsAndSkipsTheRest) {
+    const auto folders = parse_user_dirs("# written by xdg-user-dirs-update\n"
+                                         "XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\n"
+                                         "  XDG_MUSIC_DIR=\"/srv/music/\"\n"
+                                         "XDG_DESKTOP_DIR=\"$HOME\"\n"
+                                         "XDG_VIDEOS_DIR=\"Videos\"\n"
+                                         "XDG_PICTURES_DIR=\"$HOMEWORK/pictures\"\n"
+                                         "XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n"
+                                         "XDG_TEMPLATES_DIR=\"$HOME/unclosed\n"
+                                         "XDG_PUBLICSHARE_DIR=$HOME/unquoted\n",
+                                         "/home/ann");
+    const std::map<std::string, std::string> expected = {
+        {"DOWNLOAD", "/home/ann/Téléchargements"},
+        {"MUSIC", "/srv/music"},
+        {"DESKTOP", "/home/ann"},
+        {"DOCUMENTS", "/home/ann/My \"Docs\""},
+    };
+    EXPECT_EQ(folders, expected);
+}
+
+TEST_F(PathFolders, ResolvesEveryBaseFolderFromTheEnvironmentAndFallbacks) {
+    const std::string h = home.string();
+    write_user_dirs(home / "config", "XDG_DOWNLOAD_DIR=\"$HOME/Dl\"\nXDG_PICTURES_DIR=\"/media/pics\"\n");
+    const FolderResolver folders({{"HOME", h + "/"},
+                                  {"XDG_CONFIG_HOME", h + "/config"},
+                                  {"XDG_DATA_HOME", "relative/ignored"},
+                                  {"XDG_RUNTIME_DIR", "/run/user/1000"},
+                                  {"TMPDIR", "/var/tmp"}},
+                                 "/opt/tolvarin/bin/tolvarin");
+    const std::vector<std::pair<BaseFolder, std::string>> cases = {
+        {BaseFolder::Audio, h + "/Music"},
+        {BaseFolder::Cache, h + "/.cache"},
+        {BaseFolder::Config, h + "/config"},
+        {BaseFolder::Data, h + "/.local/share"},
+        {BaseFolder::LocalData, h + "/.local/share"},
+        {BaseFolder::Document, h + "/Documents"},
+        {BaseFolder::Download, h + "/Dl"},
+        {BaseFolder::Picture, "/media/pics"},
+        {BaseFolder::Public, h + "/Public"},
+        {BaseFolder::Video, h + "/Videos"},
+        {BaseFolder::Resource, "/opt/tolvarin/bin"},
+        {BaseFolder::Temp, "/var/tmp"},
+        {BaseFolder::AppConfig, h + "/config/ca.tolvarin.app"},
+        {BaseFolder::AppData, h + "/.local/share/ca.tolvarin.app"},
+        {BaseFolder::AppLocalData, h + "/.local/share/ca.tolvarin.app"},
+        {BaseFolder::AppCache, h + "/.cache/ca.tolvarin.app"},
+        {BaseFolder::AppLog, h + "/.local/share/ca.tolvarin.app/logs"},
+        {BaseFolder::Desktop, h + "/Desktop"},
+        {BaseFolder::Executable, h + "/.local/bin"},
+        {BaseFolder::Font, h + "/.local/share/fonts"},
+        {BaseFolder::Home, h},
+        {BaseFolder::Runtime, "/run/user/1000"},
+        {BaseFolder::Template, h + "/Templates"},
+    };
+    for (const auto& [folder, expected] : cases) {
+        EXPECT_EQ(folders.resolve(folder), expected) << "base folder " << static_cast<int>(folder);
+    }
+}
+
+TEST_F(PathFolders, FolderSettingsAreReadAtEveryLookup) {
+    const FolderResolver folders({{"HOME", home.string()}}, "");
+    EXPECT_EQ(folders.resolve(BaseFolder::Download), home.string() + "/Downloads");
+    write_user_dirs(home / ".config", "XDG_DOWNLOAD_DIR=\"$HOME/Moved\"\n");
+    EXPECT_EQ(folders.resolve(BaseFolder::Download), home.string() + "/Moved");
+}
+
+TEST(PathFolderResolver, FoldersWithoutTheirSourceAreUnknown) {
+    const FolderResolver folders({{"HOME", "not/absolute"}}, "");
+    for (const auto folder : {BaseFolder::Download, BaseFolder::Home, BaseFolder::Cache, BaseFolder::Runtime,
+                              BaseFolder::Resource, BaseFolder::Executable}) {
+        EXPECT_EQ(folders.resolve(folder), std::nullopt) << "base folder " << static_cast<int>(folder);
+    }
+    EXPECT_EQ(folders.resolve(BaseFolder::Temp), "/tmp");
+}
+
+TEST_F(PathFolders, ResolveDirectoryAnswersThePathOrTheRefusal) {
+    const FolderResolver folders({{"HOME", home.string()}}, "");
+    const auto call_with = [](nlohmann::json arguments) {
+        CommandCall call;
+        call.key = "plugin:path|resolve_directory";
+        call.payload = std::move(arguments);
+        return call;
+    };
+    EXPECT_EQ(path_resolve_directory(call_with({{"directory", 7}}), folders),
+              CommandResult(nlohmann::json(home.string() + "/Downloads")));
+
+    const std::vector<std::pair<nlohmann::json, std::string>> refusals = {
+        {{{"directory", 0}}, "unknown path"},
+        {{{"directory", 24}}, "unknown path"},
+        {{{"directory", 22}}, "unknown path"}, // no XDG_RUNTIME_DIR
+        {nlohmann::json::object(), "invalid args `directory` for command `resolve_directory`: command "
+                                   "resolve_directory missing required key directory"},
+        {{{"directory", "7"}},
+         "invalid args `directory` for command `resolve_directory`: invalid type: "
+         "string \"7\", expected an integer"},
+    };
+    for (const auto& [arguments, text] : refusals) {
+        EXPECT_EQ(path_resolve_directory(call_with(arguments), folders), std::unexpected(text)) << arguments;
+    }
+}
+
+TEST_F(PathFolders, FolderVariablesNameRealFolders) {
+    fs::create_directories(home / "elsewhere");
+    fs::create_directory_symlink(home / "elsewhere", home / "Downloads");
+    const FolderResolver folders({{"HOME", home.string()}}, "");
+    const auto variables = folder_variables(folders);
+    const auto real_home = fs::canonical(home).string();
+    EXPECT_EQ(variables.at("$DOWNLOAD"), real_home + "/elsewhere");
+    EXPECT_EQ(variables.at("$DOCUMENT"), real_home + "/Documents"); // missing: kept as resolved
+    EXPECT_FALSE(variables.contains("$RUNTIME"));
+}
+
+} // namespace
+} // namespace tolvarin
