@@ -4,7 +4,7 @@ API_BASE_URL ?= https://api.tolvarin.ca/api/v1
 # The test build embeds a web client that talks to the service test double on this machine.
 TEST_API_BASE_URL := http://127.0.0.1:47831/api/v1
 
-.PHONY: setup build build-test run test test-unit test-web test-browser test-e2e bench clean
+.PHONY: setup build build-test run test test-unit test-fuzz test-web test-browser test-e2e bench clean
 
 setup:
 	./scripts/setup
@@ -25,6 +25,7 @@ run: build
 test: build-test
 	@status=0; \
 	$(MAKE) --no-print-directory test-unit || status=1; \
+	$(MAKE) --no-print-directory test-fuzz || status=1; \
 	$(MAKE) --no-print-directory test-web || status=1; \
 	$(MAKE) --no-print-directory test-browser || status=1; \
 	$(MAKE) --no-print-directory test-e2e || status=1; \
@@ -32,6 +33,10 @@ test: build-test
 
 test-unit:
 	ctest --test-dir build/test -L unit --output-on-failure -j $(JOBS)
+
+# Short, seeded fuzzing runs of the code that reads outside input (the file scheme's paths, the bridge's calls).
+test-fuzz:
+	ctest --test-dir build/test -L fuzz --output-on-failure
 
 test-web:
 	cd web && npm run --silent test

@@ -1,7 +1,7 @@
 #include "assets/content_type.h"
 #include "assets/embedded_files.h"
 #include "assets/request_path.h"
-#include "assets/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace tolvarin {
 

@@ -73,8 +73,10 @@ if(TOLVARIN_BUILD_TESTS)
     endif()
   endif()
   if(TOLVARIN_FUZZ_CXX_WORKS)
-    file(GLOB TOLVARIN_ASSET_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
-    file(GLOB TOLVARIN_ASSET_HEADERS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.h)
+    file(GLOB TOLVARIN_ASSET_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/src/text/*.cpp)
+    file(GLOB TOLVARIN_ASSET_HEADERS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/src/text/*.h)
     set(TOLVARIN_ASSETS_FUZZ_MAIN ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/assets_path_fuzz.cpp)
     set(TOLVARIN_ASSETS_FUZZER ${CMAKE_CURRENT_BINARY_DIR}/assets_path_fuzz)
     # Bounds-checked standard containers let the sanitizers see a read past a path's end.

@@ -1,42 +1,11 @@
 #include "assets/request_path.h"
 
-#include "assets/utf8_text.h"
+#include "text/percent_encoding.h"
+#include "text/utf8_text.h"
 
 namespace tolvarin {
 
 namespace {
-
-int hex_value(char c) noexcept {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// A "%" that does not start two hex digits stays as it is.
-std::string percent_decode(std::string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = hex_value(text[i + 1]);
-            const int low = hex_value(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                bytes.push_back(static_cast<char>(high * 16 + low));
-                i += 2;
-                continue;
-            }
-        }
-        bytes.push_back(text[i]);
-    }
-    return bytes;
-}
 
 bool is_separator(char c) noexcept {
     return c == '/' || c == '\\';
@@ -56,7 +25,7 @@ std::string request_path(std::string_view uri, std::string_view origin) {
         path.remove_suffix(1);
     }
 
-    std::string decoded = percent_decode(path);
+    std::string decoded = percent_decode_lenient(path);
     if (valid_utf8_prefix(decoded) != decoded.size()) {
         decoded = to_utf8_lossy(decoded);
     }

@@ -53,7 +53,8 @@ if(TOLVARIN_BUILD_TESTS)
   if(TOLVARIN_LIBFUZZER)
     file(GLOB fuzz_sources CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_LIST_DIR}/*.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/src/acl/*.cpp)
+      ${CMAKE_CURRENT_SOURCE_DIR}/src/acl/*.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/src/text/*.cpp)
     foreach(name IN ITEMS app_group application_command builtin_groups channel_group event_group image_group
                           menu_group menu_model resource_args resource_table resources_group unsupported_command
                           webview_group window_group window_json)

@@ -2,6 +2,7 @@
 
 #include "bridge/bridge_protocol.h"
 #include "bridge/json_text.h"
+#include "text/percent_encoding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,28 +48,6 @@ SchemeAnswer text_answer(int status, std::string_view text, bool marked) {
 
 SchemeAnswer malformed(std::string_view text) {
     return text_answer(500, text, true);
-}
-
-std::optional<std::string> percent_decode(std::string_view text) {
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            decoded += text[i];
-            continue;
-        }
-        unsigned value = 0;
-        if (i + 2 >= text.size()) {
-            return std::nullopt;
-        }
-        const auto [end, error] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
-        if (error != std::errc{} || end != text.data() + i + 3) {
-            return std::nullopt;
-        }
-        decoded += static_cast<char>(value);
-        i += 2;
-    }
-    return decoded;
 }
 
 // A decimal text of an unsigned 32-bit number, digits only.
@@ -129,7 +108,7 @@ std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest reque
     }
     address.remove_prefix(bridge_prefix.size());
     address = address.substr(0, address.find_first_of("?#"));
-    auto key = percent_decode(address);
+    auto key = percent_decode_strict(address);
     if (!key) {
         return malformed("the command in the address is not percent-encoded correctly");
     }

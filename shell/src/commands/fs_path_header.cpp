@@ -1,6 +1,7 @@
 #include "commands/fs_path_header.h"
 
-#include "assets/utf8_text.h"
+#include "text/percent_encoding.h"
+#include "text/utf8_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,35 +13,6 @@ namespace tolvarin {
 namespace {
 
 constexpr const char* not_a_path = "URL is not a valid path";
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// "%XX" becomes its byte; a "%" without two hex digits stays as it is.
-std::string percent_decode(std::string_view text) {
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-            hex_value(text[i + 2]) >= 0) {
-            decoded += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-            i += 2;
-        } else {
-            decoded += text[i];
-        }
-    }
-    return decoded;
-}
 
 bool is_utf8(std::string_view text) {
     return valid_utf8_prefix(text) == text.size();
@@ -81,7 +53,7 @@ std::expected<std::string, std::string> path_from_file_address(std::string_view 
     rest.remove_prefix(1);
     while (true) {
         const auto slash = rest.find('/');
-        std::string segment = percent_decode(rest.substr(0, slash));
+        std::string segment = percent_decode_lenient(rest.substr(0, slash));
         const bool last = slash == std::string_view::npos;
         if (segment == "..") {
             if (!segments.empty()) {
@@ -132,7 +104,7 @@ std::expected<std::string, std::string> path_from_header(const Headers& headers)
     if (header == headers.end()) {
         return std::unexpected(std::string("missing file path"));
     }
-    std::string text = percent_decode(header->second);
+    std::string text = percent_decode_lenient(header->second);
     if (!is_utf8(text)) {
         return std::unexpected(std::string("path is not a valid UTF-8"));
     }

@@ -1,4 +1,4 @@
-#include "assets/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace tolvarin {
 
