@@ -1,7 +1,6 @@
-import { ApiError, CONNECTION_FAILED_MESSAGE, statusMessage } from "@/api/api-error";
-import { API_BASE_URL } from "@/api/base-url";
+import { ApiError, statusMessage } from "@/api/api-error";
 import { endExpiredSession } from "@/api/expired-session";
-import { tokenStorage } from "@/api/token-storage";
+import { sendToService } from "@/api/send";
 
 export interface DownloadResult {
   blob: Blob;
@@ -19,20 +18,11 @@ export function filenameFromDisposition(disposition: string): string {
 // Posts a JSON body and answers the file. Unlike the JSON calls a 401 is not renewed: it ends the session at
 // once, and the error body is never read.
 export async function apiDownload(path: string, body?: unknown): Promise<DownloadResult> {
-  const accessToken = tokenStorage.getAccessToken();
-  const headers: Record<string, string> = { "Content-Type": "application/json" };
-  if (accessToken) headers.Authorization = "Bearer " + accessToken;
-
-  let response: Response;
-  try {
-    response = await fetch(API_BASE_URL + path, {
-      method: "POST",
-      headers,
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-  } catch {
-    throw new ApiError(0, CONNECTION_FAILED_MESSAGE);
-  }
+  const response = await sendToService(path, {
+    method: "POST",
+    body: body === undefined ? undefined : JSON.stringify(body),
+    json: true,
+  });
 
   if (!response.ok) {
     if (response.status === 401) endExpiredSession();

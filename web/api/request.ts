@@ -1,8 +1,7 @@
-import { ApiError, CONNECTION_FAILED_MESSAGE, SESSION_EXPIRED_MESSAGE, statusMessage } from "@/api/api-error";
-import { API_BASE_URL } from "@/api/base-url";
+import { ApiError, SESSION_EXPIRED_MESSAGE, statusMessage } from "@/api/api-error";
 import { endExpiredSession } from "@/api/expired-session";
+import { sendToService } from "@/api/send";
 import { awaitSharedRenewal } from "@/api/token-renewal";
-import { tokenStorage } from "@/api/token-storage";
 
 export interface RequestOptions {
   method?: string;
@@ -28,20 +27,12 @@ async function errorMessage(response: Response): Promise<string> {
 // Sends one JSON call. A 401 renews the token pair (once for all concurrent callers) and repeats the call once
 // with renewal not allowed, so the repeat reads and sends the new token and cannot renew again.
 export async function apiRequest<T>(path: string, options: RequestOptions = {}, allowRenewal = true): Promise<T> {
-  const accessToken = tokenStorage.getAccessToken();
-  const headers: Record<string, string> = { "Content-Type": "application/json" };
-  if (accessToken) headers.Authorization = "Bearer " + accessToken;
-
-  let response: Response;
-  try {
-    response = await fetch(API_BASE_URL + path, {
-      method: options.method ?? "GET",
-      headers: { ...headers, ...options.headers },
-      body: options.body,
-    });
-  } catch {
-    throw new ApiError(0, CONNECTION_FAILED_MESSAGE);
-  }
+  const response = await sendToService(path, {
+    method: options.method ?? "GET",
+    body: options.body,
+    json: true,
+    headers: options.headers,
+  });
 
   if (response.status === 401 && allowRenewal) {
     if (await awaitSharedRenewal()) return apiRequest<T>(path, options, false);

@@ -1,6 +1,5 @@
-import { ApiError, CONNECTION_FAILED_MESSAGE, statusMessage } from "@/api/api-error";
-import { API_BASE_URL } from "@/api/base-url";
-import { tokenStorage } from "@/api/token-storage";
+import { ApiError, statusMessage } from "@/api/api-error";
+import { sendToService } from "@/api/send";
 
 async function uploadErrorMessage(response: Response): Promise<string> {
   try {
@@ -17,16 +16,7 @@ async function uploadErrorMessage(response: Response): Promise<string> {
 // Posts multipart form data. No content type is set here: the browser writes the multipart type with its
 // boundary. A 401 is reported like any other error: no renewal, and the tokens stay.
 export async function apiUpload<T>(path: string, form: FormData): Promise<T> {
-  const accessToken = tokenStorage.getAccessToken();
-  const headers: Record<string, string> = {};
-  if (accessToken) headers.Authorization = "Bearer " + accessToken;
-
-  let response: Response;
-  try {
-    response = await fetch(API_BASE_URL + path, { method: "POST", headers, body: form });
-  } catch {
-    throw new ApiError(0, CONNECTION_FAILED_MESSAGE);
-  }
+  const response = await sendToService(path, { method: "POST", body: form, json: false });
   if (!response.ok) throw new ApiError(response.status, await uploadErrorMessage(response));
   return (await response.json()) as T;
 }

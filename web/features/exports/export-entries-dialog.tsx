@@ -8,10 +8,9 @@ import {
   type EntryStatusFilter,
   type ExportFormat,
 } from "@/features/exports/api";
+import { ChoiceField } from "@/features/exports/choice-field";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogTitle } from "@/kit/dialog";
-import { Label } from "@/kit/label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 
 const FILTERS: { value: EntryStatusFilter; label: string }[] = [
   { value: "all", label: "All entries" },
@@ -71,51 +70,28 @@ export function ExportEntriesDialog({ open, onOpenChange }: ExportEntriesDialogP
       <DialogContent>
         <DialogTitle>Export Entries</DialogTitle>
         <DialogDescription>Export all passed entries for a property as Excel or PDF.</DialogDescription>
-        <div className="flex flex-col gap-2">
-          <Label htmlFor="export-property">Property</Label>
-          <Select value={propertyId} onValueChange={(value) => setPropertyId(value || null)}>
-            <SelectTrigger id="export-property" className="w-full">
-              <SelectValue placeholder="Select property" />
-            </SelectTrigger>
-            <SelectContent>
-              {properties.data?.data.map((property) => (
-                <SelectItem key={property.id} value={property.id}>
-                  {property.name}
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
-        </div>
-        <div className="flex flex-col gap-2">
-          <Label htmlFor="export-filter">Filter</Label>
-          <Select value={filter} onValueChange={(value) => setFilter(optionOf(FILTERS, value, DEFAULT_FILTER))}>
-            <SelectTrigger id="export-filter" className="w-full">
-              <SelectValue />
-            </SelectTrigger>
-            <SelectContent>
-              {FILTERS.map((option) => (
-                <SelectItem key={option.value} value={option.value}>
-                  {option.label}
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
-        </div>
-        <div className="flex flex-col gap-2">
-          <Label htmlFor="export-format">Format</Label>
-          <Select value={format} onValueChange={(value) => setFormat(optionOf(FORMATS, value, DEFAULT_FORMAT))}>
-            <SelectTrigger id="export-format" className="w-full">
-              <SelectValue />
-            </SelectTrigger>
-            <SelectContent>
-              {FORMATS.map((option) => (
-                <SelectItem key={option.value} value={option.value}>
-                  {option.label}
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
-        </div>
+        <ChoiceField
+          id="export-property"
+          label="Property"
+          placeholder="Select property"
+          choices={properties.data?.data.map((property) => ({ value: property.id, label: property.name })) ?? []}
+          value={propertyId}
+          onChange={setPropertyId}
+        />
+        <ChoiceField
+          id="export-filter"
+          label="Filter"
+          choices={FILTERS}
+          value={filter}
+          onChange={(value) => setFilter(optionOf(FILTERS, value, DEFAULT_FILTER))}
+        />
+        <ChoiceField
+          id="export-format"
+          label="Format"
+          choices={FORMATS}
+          value={format}
+          onChange={(value) => setFormat(optionOf(FORMATS, value, DEFAULT_FORMAT))}
+        />
         <Button className="w-full" disabled={download.isPending} onClick={startDownload}>
           {download.isPending ? "Generating…" : "Download"}
         </Button>
