@@ -9,11 +9,12 @@ UriScheme make_file_scheme(const EmbeddedFiles& files) {
         .name = std::string(file_scheme_name),
         .max_body_bytes = 0,
         .handler =
-            [&files](SchemeRequest request, SchemeResponder respond) {
+            [&files](UriSchemeRequest request, SchemeResponder respond) {
                 run_in_background([&files, uri = std::move(request.uri), respond = std::move(respond)] {
                     FileAnswer answer =
                         answer_file_request(files, FileRequest{uri, std::string(file_scheme_origin)});
-                    respond(SchemeAnswer{answer.status, std::move(answer.headers), std::move(answer.body)});
+                    respond(
+                        UriSchemeAnswer{answer.status, std::move(answer.headers), std::move(answer.body)});
                 });
             },
     };

@@ -2,6 +2,7 @@
 
 #include "platform/gtk/automation.h"
 #include "platform/gtk/main_window_state.h"
+#include "platform/gtk/pixbuf_image.h"
 #include "platform/gtk/web_context.h"
 
 #include <climits>
@@ -41,16 +42,9 @@ GObjectPtr<WebKitSettings> web_view_settings(const WindowSettings& settings) {
 }
 
 void set_icon(GtkWindow* window, const RgbaImage& icon) {
-    const std::size_t row_bytes = std::size_t{icon.width} * 4;
-    if (icon.width == 0 || icon.height == 0 || icon.pixels.size() != row_bytes * icon.height) {
-        return;
+    if (auto pixbuf = pixbuf_from_rgba(icon)) {
+        gtk_window_set_icon(window, pixbuf.get());
     }
-    GBytes* bytes = g_bytes_new(icon.pixels.data(), icon.pixels.size());
-    auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(
-        gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
-                                  static_cast<int>(icon.height), static_cast<int>(row_bytes)));
-    g_bytes_unref(bytes);
-    gtk_window_set_icon(window, pixbuf.get());
 }
 
 int logical(double value) {
@@ -115,7 +109,7 @@ std::expected<MainWindow, std::string> MainWindow::open(const WindowSettings& se
     state->content = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
     for (const std::string& source : setup.document_start_scripts) {
         WebKitUserScript* script =
-            webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+            webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(state->content.get(), script);
         webkit_user_script_unref(script);
@@ -147,7 +141,10 @@ std::expected<MainWindow, std::string> MainWindow::open(const WindowSettings& se
     if (icon) {
         set_icon(window, *icon);
     }
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(state->web_view.get()));
+    // A vertical box, so that a page's menu bar can sit above the web view.
+    state->layout = GObjectPtr<GtkWidget>::adopt(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
+    gtk_box_pack_end(GTK_BOX(state->layout.get()), GTK_WIDGET(state->web_view.get()), TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(window), state->layout.get());
     state->on_closed = std::move(on_closed);
     g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), state.get());
     g_signal_connect_object(state->web_view.get(), "close", G_CALLBACK(on_web_view_close), window,

@@ -27,7 +27,8 @@ struct WebViewSetup {
     std::string profile_name;
     std::string start_uri;
     std::vector<UriScheme> schemes; // each registered as secure and CORS-enabled
-    // Run in every frame before any of the page's own scripts, in this order, on every page load.
+    // Run in the top frame before any of the page's own scripts, in this order, on every page load. Never in
+    // subframes: the bridge script holds the launch's key, and a call is judged by the top page's address.
     std::vector<std::string> document_start_scripts;
     std::vector<ScriptMessageHandler> message_handlers;
 };

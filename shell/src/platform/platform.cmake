@@ -32,5 +32,10 @@ if(TOLVARIN_BUILD_TESTS)
       LABELS e2e
       TIMEOUT 300
       ENVIRONMENT "TOLVARIN_BINARY=$<TARGET_FILE:tolvarin>;TOLVARIN_E2E_OUTPUT=${CMAKE_BINARY_DIR}/e2e-output")
+    # The service test double listens on the one port the test build's web client calls.
+    file(READ ${test_file} test_source)
+    if(test_source MATCHES "startService")
+      set_tests_properties(e2e.${test_name} PROPERTIES RESOURCE_LOCK service-double)
+    endif()
   endforeach()
 endif()

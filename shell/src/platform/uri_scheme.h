@@ -13,7 +13,7 @@ namespace tolvarin {
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 // One request that a web view makes under a scheme the shell answers itself.
-struct SchemeRequest {
+struct UriSchemeRequest {
     std::string uri;
     std::string method; // "GET", "POST", "OPTIONS", ...
     HeaderList headers;
@@ -23,9 +23,10 @@ struct SchemeRequest {
     // Why a body that was to be read is missing: longer than max_body_bytes, or unreadable. Body is empty
     // then.
     std::optional<std::string> body_error;
+    bool body_too_large = false; // the body_error is the size limit's
 };
 
-struct SchemeAnswer {
+struct UriSchemeAnswer {
     int status = 200;
     HeaderList headers; // Content-Type among them
     std::vector<std::uint8_t> body;
@@ -33,14 +34,14 @@ struct SchemeAnswer {
 
 // Sends the answer back to the web view. Callable once, from any thread; the web view receives it on the
 // main thread. A request whose responder is dropped unanswered stays pending.
-using SchemeResponder = std::function<void(SchemeAnswer)>;
+using SchemeResponder = std::function<void(UriSchemeAnswer)>;
 
 struct UriScheme {
     std::string name; // "tolvarin" for tolvarin://localhost/...
     // Request bodies up to this size are read before the handler runs; 0 means bodies are never read.
     std::size_t max_body_bytes = 0;
     // Runs on the main thread; may answer later from another thread.
-    std::function<void(SchemeRequest, SchemeResponder)> handler;
+    std::function<void(UriSchemeRequest, SchemeResponder)> handler;
 };
 
 } // namespace tolvarin

@@ -43,7 +43,7 @@ void free_bytes(gpointer data) {
     std::unique_ptr<std::vector<std::uint8_t>>(static_cast<std::vector<std::uint8_t>*>(data));
 }
 
-void finish(WebKitURISchemeRequest* request, SchemeAnswer answer) {
+void finish(WebKitURISchemeRequest* request, UriSchemeAnswer answer) {
     auto body = std::make_unique<std::vector<std::uint8_t>>(std::move(answer.body));
     const auto length = static_cast<gint64>(body->size());
     GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(), free_bytes, body.get());
@@ -66,7 +66,7 @@ void finish(WebKitURISchemeRequest* request, SchemeAnswer answer) {
 }
 
 SchemeResponder make_responder(std::shared_ptr<PendingRequest> pending) {
-    return [pending = std::move(pending)](SchemeAnswer answer) {
+    return [pending = std::move(pending)](UriSchemeAnswer answer) {
         if (!pending->claim()) {
             return;
         }
@@ -115,7 +115,7 @@ std::string too_large_text(std::size_t limit) {
 // the complete request to the handler.
 struct BodyRead {
     const UriScheme* scheme;
-    SchemeRequest request;
+    UriSchemeRequest request;
     std::shared_ptr<PendingRequest> pending;
     GObjectPtr<GInputStream> stream;
 };
@@ -147,6 +147,7 @@ void on_chunk_read(GObject* source, GAsyncResult* result, gpointer data) {
         g_bytes_unref(chunk);
         read->request.body.clear();
         read->request.body_error = too_large_text(read->scheme->max_body_bytes);
+        read->request.body_too_large = true;
         deliver(std::move(read));
         return;
     }
@@ -163,7 +164,7 @@ void read_next_chunk(std::unique_ptr<BodyRead> read) {
 
 void on_request(WebKitURISchemeRequest* raw, gpointer data) {
     const auto& scheme = *static_cast<const UriScheme*>(data);
-    SchemeRequest request;
+    UriSchemeRequest request;
     request.uri = webkit_uri_scheme_request_get_uri(raw);
     const char* method = webkit_uri_scheme_request_get_http_method(raw);
     request.method = method != nullptr ? method : "GET";
@@ -179,6 +180,7 @@ void on_request(WebKitURISchemeRequest* raw, gpointer data) {
         if (stream) {
             if (auto length = declared_length(request.headers); length && *length > scheme.max_body_bytes) {
                 request.body_error = too_large_text(scheme.max_body_bytes);
+                request.body_too_large = true;
             } else {
                 read_next_chunk(std::make_unique<BodyRead>(&scheme, std::move(request), std::move(pending),
                                                            std::move(stream)));

@@ -21,6 +21,7 @@ struct MainWindow::State {
     GObjectPtr<WebKitWebContext> context;
     GObjectPtr<WebKitUserContentManager> content;
     GObjectPtr<GtkWidget> window;
+    GObjectPtr<GtkWidget> layout; // the window's child: an optional menu bar, then the web view
     GObjectPtr<WebKitWebView> web_view;
     std::vector<std::unique_ptr<MessageChannel>> channels;
     std::function<void()> on_closed;

@@ -1,0 +1,53 @@
+#include "bridge/bridge_protocol.h"
+#include "bridge/scheme_request.h"
+#include "platform/command_bridge.h"
+
+#include <utility>
+
+namespace tolvarin {
+namespace {
+
+UriSchemeAnswer to_uri_answer(SchemeAnswer answer) {
+    return UriSchemeAnswer{answer.status, std::move(answer.headers), std::move(answer.body)};
+}
+
+// A body the web view could not hand over reaches the page as a refusal with the reason.
+SchemeAnswer unreadable_body_answer(const UriSchemeRequest& request) {
+    return request.body_too_large ? oversized_call_answer()
+                                  : scheme_answer(std::unexpected(request.body_error.value_or("")));
+}
+
+} // namespace
+
+UriScheme make_ipc_scheme(const CommandBridge& bridge, std::string window_label) {
+    return UriScheme{
+        .name = std::string(bridge_scheme),
+        .max_body_bytes = max_call_body_bytes,
+        .handler =
+            [&bridge, label = std::move(window_label)](UriSchemeRequest request, SchemeResponder respond) {
+                if (request.body_error) {
+                    respond(to_uri_answer(unreadable_body_answer(request)));
+                    return;
+                }
+                auto parsed = parse_scheme_request(SchemeRequest{
+                    .method = std::move(request.method),
+                    .uri = std::move(request.uri),
+                    .headers = std::move(request.headers),
+                    .body = std::move(request.body),
+                    .page_address = std::move(request.page_uri),
+                    .window_label = label,
+                    .webview_label = label,
+                });
+                if (auto* answer = std::get_if<SchemeAnswer>(&parsed)) {
+                    respond(to_uri_answer(std::move(*answer)));
+                    return;
+                }
+                dispatch_command_call(bridge.targets, std::move(std::get<CommandCall>(parsed)),
+                                      [respond = std::move(respond)](CommandResult result) {
+                                          respond(to_uri_answer(scheme_answer(result)));
+                                      });
+            },
+    };
+}
+
+} // namespace tolvarin
