@@ -152,26 +152,11 @@ TEST(SchemeRequest, AnswersPreflightsPermissively) {
     EXPECT_EQ(header(answer, "Access-Control-Allow-Headers"), "*");
 }
 
-TEST(CallBody, IsRefusedOverTheLimitWithoutBufferingIt) {
-    EXPECT_FALSE(refuse_oversized_call(std::nullopt));
-    EXPECT_FALSE(refuse_oversized_call(max_call_body_bytes));
-    const auto refused = refuse_oversized_call(max_call_body_bytes + 1);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->status, 413);
-    EXPECT_EQ(body_text(*refused), "the call's body is larger than the limit of 268435456 bytes");
-
-    CallBodyBuffer buffer(10);
-    EXPECT_TRUE(buffer.append(Bytes(6, 7)));
-    EXPECT_TRUE(buffer.append(Bytes(4, 8)));
-    EXPECT_FALSE(buffer.oversized());
-    EXPECT_FALSE(buffer.append(Bytes{1}));
-    EXPECT_TRUE(buffer.oversized());
-    EXPECT_FALSE(buffer.append(Bytes{}));
-    EXPECT_TRUE(buffer.take().empty());
-
-    CallBodyBuffer whole(10);
-    EXPECT_TRUE(whole.append(Bytes{1, 2}));
-    EXPECT_EQ(whole.take(), (Bytes{1, 2}));
+TEST(CallBody, OverTheLimitIsRefusedWithAText) {
+    const SchemeAnswer refused = oversized_call_answer();
+    EXPECT_EQ(refused.status, 413);
+    EXPECT_EQ(body_text(refused), "the call's body is larger than the limit of 268435456 bytes");
+    EXPECT_EQ(header(refused, "Access-Control-Allow-Origin"), "*");
 }
 
 TEST(SchemeAnswer, MarksSuccessAndFailureAndLetsThePageReadTheMarker) {

@@ -65,26 +65,6 @@ std::optional<std::uint32_t> decimal_id(std::string_view text) {
 
 } // namespace
 
-std::optional<SchemeAnswer> refuse_oversized_call(std::optional<std::uint64_t> content_length) {
-    if (content_length && *content_length > max_call_body_bytes) {
-        return oversized_call_answer();
-    }
-    return std::nullopt;
-}
-
-bool CallBodyBuffer::append(std::span<const std::uint8_t> chunk) {
-    if (oversized_) {
-        return false;
-    }
-    if (chunk.size() > limit_ - bytes_.size()) {
-        oversized_ = true;
-        bytes_ = Bytes{};
-        return false;
-    }
-    bytes_.insert(bytes_.end(), chunk.begin(), chunk.end());
-    return true;
-}
-
 SchemeAnswer oversized_call_answer() {
     return text_answer(
         413, "the call's body is larger than the limit of " + std::to_string(max_call_body_bytes) + " bytes",

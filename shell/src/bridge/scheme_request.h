@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <utility>
 #include <variant>
@@ -29,26 +28,6 @@ struct SchemeAnswer {
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
     Bytes body;
-};
-
-// Before the body is read: the refusal for a declared body length over the limit, or nothing.
-std::optional<SchemeAnswer> refuse_oversized_call(std::optional<std::uint64_t> content_length);
-
-// Collects a request body as the platform reads it, refusing it as soon as it grows over the limit, so a
-// body without a declared length is never buffered beyond it.
-class CallBodyBuffer {
-  public:
-    explicit CallBodyBuffer(std::uint64_t limit = max_call_body_bytes) : limit_(limit) {}
-
-    // False once the body has grown over the limit; later chunks are then ignored.
-    bool append(std::span<const std::uint8_t> chunk);
-    bool oversized() const { return oversized_; }
-    Bytes take() { return std::move(bytes_); }
-
-  private:
-    std::uint64_t limit_;
-    Bytes bytes_;
-    bool oversized_ = false;
 };
 
 // The answer to a body that grew over the limit while it was read.
