@@ -10,36 +10,19 @@ import { RouteFallback } from "@/app/route-fallback";
 // then the frame row on "/" whose children are the signed-in screens with paths relative to it. The redirect
 // stands before the frame row so that it wins for "/" exactly. The application has no error screen of its own.
 //
-// The frame's paths whose screens this client does not ship yet still belong to the frame, so that its guard
-// decides on them first (a user who is not signed in goes to the sign-in screen, an operator-only user below an
-// administration path to the dashboard); a user it lets through meets the router's own error display
-// (404 Not Found) over the whole window, as for a path that matches nothing. A path outside the table matches
-// no row at all. Each of these rows gives way to the screen's own row when the screen is added.
-const FRAME_PATHS_WITHOUT_SCREEN = [
-  "dashboard",
-  "batches",
-  "batches/:id",
-  "review",
-  "review/:itemId",
-  "mail-items",
-  "mail-items/:id",
-  "codes",
-  "rule-engine",
-  "rule-engine/configure",
-  "schemas",
-  "properties",
-  "users",
-];
+// The frame row ends in a row for every path below it that no screen claims. The frame's guard decides on such
+// a path first (a user who is not signed in goes to the sign-in screen, an operator-only user at or below an
+// administration path, such as "/users/" and an id, to the dashboard), and only a user it lets through meets
+// the router's own error display (404 Not Found), over the whole window as for any path that matches nothing.
+// A screen's row, being more specific, wins over this one as soon as it is added.
+const belowTheFrameWithoutScreen: RouteObject = {
+  path: "*",
+  loader: () => {
+    throw new Response(null, { status: 404, statusText: "Not Found" });
+  },
+  ErrorBoundary: RaiseToRoot,
+};
 
-function notShippedYet(path: string): RouteObject {
-  return {
-    path,
-    loader: () => {
-      throw new Response(null, { status: 404, statusText: "Not Found" });
-    },
-    ErrorBoundary: RaiseToRoot,
-  };
-}
 export const routeTable: RouteObject[] = [
   {
     HydrateFallback: RouteFallback,
@@ -58,7 +41,7 @@ export const routeTable: RouteObject[] = [
             path: "exports",
             lazy: async () => ({ Component: (await import("@/features/exports/exports-page")).ExportsPage }),
           },
-          ...FRAME_PATHS_WITHOUT_SCREEN.map(notShippedYet),
+          belowTheFrameWithoutScreen,
         ],
       },
     ],

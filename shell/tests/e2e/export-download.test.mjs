@@ -4,19 +4,10 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { after, before, beforeEach, describe, it } from "node:test";
 
-import { startService } from "../../../web/test/service/server.mjs";
 import { startFakeFileManager } from "./desktop-doubles.mjs";
+import { administrator, startServiceDouble } from "./service-double.mjs";
 import { makeHome, startProgram, waitUntil } from "./harness.mjs";
 
-// The test build's web client talks to the service at this port.
-const servicePort = 47831;
-const admin = {
-  id: "u-admin",
-  email: "admin@tolvarin.test",
-  password: "admin-pass",
-  roles: ["admin"],
-  propertyId: null,
-};
 const property = { id: "p1", name: "Harbour Lights", isActive: true };
 const fileName = `${property.name} entries.xlsx`;
 
@@ -77,7 +68,7 @@ describe("saving an export from the Exports screen in the program", () => {
   const downloadRequests = () => service.requests().filter((request) => request.path === "/exports/download");
 
   before(async () => {
-    service = await startService({ port: servicePort });
+    service = await startServiceDouble();
     home = await makeHome();
     downloads = path.join(home, "Downloads");
     await mkdir(downloads);
@@ -85,8 +76,8 @@ describe("saving an export from the Exports screen in the program", () => {
   });
   beforeEach(async () => {
     service.reset();
-    service.seed({ users: [admin], properties: [property], exports: [] });
-    const tokens = service.tokensFor(admin.email);
+    service.seed({ users: [administrator], properties: [property], exports: [] });
+    const tokens = service.tokensFor(administrator.email);
     await app.execute(
       `localStorage.setItem("tolvar_access_token", arguments[0]);
        localStorage.setItem("tolvar_refresh_token", arguments[1]);

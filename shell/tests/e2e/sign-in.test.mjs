@@ -1,19 +1,10 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 
-import { startService } from "../../../web/test/service/server.mjs";
+import { administrator, startServiceDouble } from "./service-double.mjs";
 import { makeHome, startProgram } from "./harness.mjs";
 
-// The test build's web client talks to the service at this port.
-const servicePort = 47831;
 const origin = "tolvarin://localhost";
-const admin = {
-  id: "u-admin",
-  email: "admin@tolvarin.test",
-  password: "admin-pass",
-  roles: ["admin"],
-  propertyId: null,
-};
 const onSignInScreen = "return location.hash === '#/login' && document.getElementById('email') !== null";
 // The web view decodes a large image apart from loading it; a picture taken before that shows an empty box.
 const brandImagePainted = `
@@ -41,9 +32,9 @@ describe("signing in inside the program", () => {
   let home;
   let app;
   before(async () => {
-    service = await startService({ port: servicePort });
+    service = await startServiceDouble();
     service.seed({
-      users: [admin],
+      users: [administrator],
       "mail-items": Array.from({ length: 3 }, (_, index) => ({ id: `m${index}`, status: "needs_review" })),
     });
     home = await makeHome();
@@ -62,7 +53,7 @@ describe("signing in inside the program", () => {
   });
 
   it("signs in against the service from the private scheme's origin and lands in the frame", async () => {
-    await app.execute(signInScript, admin.email, admin.password);
+    await app.execute(signInScript, administrator.email, administrator.password);
     await app.waitFor("return location.hash === '#/dashboard'", { message: "the move to the dashboard" });
 
     const requests = service.requests();
@@ -79,7 +70,7 @@ describe("signing in inside the program", () => {
 
     // The dashboard has no screen yet; the export history is a screen of the frame.
     await app.execute("location.hash = '/exports'");
-    await app.waitFor(sidebarShows(admin.email), { message: "the frame's sidebar" });
+    await app.waitFor(sidebarShows(administrator.email), { message: "the frame's sidebar" });
     await app.waitFor("return document.querySelector('[data-slot=sidebar-menu-badge]')?.textContent === '3'", {
       message: "the review count",
     });
@@ -94,7 +85,7 @@ describe("signing in inside the program", () => {
     app = await startProgram({ home });
 
     await app.execute("location.hash = '/exports'");
-    await app.waitFor(sidebarShows(admin.email), { message: "the frame after a restart" });
+    await app.waitFor(sidebarShows(administrator.email), { message: "the frame after a restart" });
     assert.equal(await app.execute("return location.hash"), "#/exports");
   });
 });
