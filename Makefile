@@ -1,8 +1,11 @@
 # The only entry points a person needs: `make run`, `make test`, `make bench`.
 JOBS ?= $(shell nproc)
 API_BASE_URL ?= https://api.tolvarin.ca/api/v1
-# The test build embeds a web client that talks to the service test double on this machine.
-TEST_API_BASE_URL := http://127.0.0.1:47831/api/v1
+# The test build embeds a web client that talks to the service test double on this machine. Another port lets two
+# test runs share the machine: `make test TEST_SERVICE_PORT=47900`.
+TEST_SERVICE_PORT ?= 47831
+TEST_API_BASE_URL := http://127.0.0.1:$(TEST_SERVICE_PORT)/api/v1
+export TOLVARIN_SERVICE_PORT := $(TEST_SERVICE_PORT)
 
 .PHONY: setup build build-test run test test-unit test-fuzz test-web test-browser test-e2e bench clean
 

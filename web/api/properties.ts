@@ -2,6 +2,7 @@ import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 
 import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
+import { pathSegment } from "@/api/path-segment";
 import { apiDelete, apiGet, apiPatch, apiPost } from "@/api/request";
 
 export interface Property {
@@ -35,7 +36,7 @@ export function listProperties(params: PropertyListParams): Promise<PagedResult<
 }
 
 export function getProperty(id: string): Promise<Property> {
-  return apiGet("/properties/" + id);
+  return apiGet("/properties/" + pathSegment(id));
 }
 
 export function createProperty(body: PropertyBody): Promise<unknown> {
@@ -43,21 +44,21 @@ export function createProperty(body: PropertyBody): Promise<unknown> {
 }
 
 export function updateProperty(id: string, body: PropertyBody): Promise<unknown> {
-  return apiPatch("/properties/" + id, body);
+  return apiPatch("/properties/" + pathSegment(id), body);
 }
 
 // The service keeps the record and marks it inactive.
 export function deactivateProperty(id: string): Promise<unknown> {
-  return apiDelete("/properties/" + id);
+  return apiDelete("/properties/" + pathSegment(id));
 }
 
 // The service expects an empty object here, not an absent body.
 export function reactivateProperty(id: string): Promise<unknown> {
-  return apiPatch("/properties/" + id + "/reactivate", {});
+  return apiPatch("/properties/" + pathSegment(id) + "/reactivate", {});
 }
 
 export function deletePropertyPermanently(id: string): Promise<unknown> {
-  return apiDelete("/properties/" + id + "/permanent");
+  return apiDelete("/properties/" + pathSegment(id) + "/permanent");
 }
 
 export function useProperties(params: PropertyListParams) {

@@ -1,7 +1,8 @@
 import { startService } from "../../../web/test/service/server.mjs";
 
-// The test build's web client talks to the service test double at this port.
-const servicePort = 47831;
+// The test build's web client talks to the service test double at this port (TOLVARIN_SERVICE_PORT when the build
+// was made for another one).
+const servicePort = Number(process.env.TOLVARIN_SERVICE_PORT ?? 47831);
 
 export const administrator = {
   id: "u-admin",

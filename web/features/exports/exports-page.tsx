@@ -10,6 +10,7 @@ import { Button } from "@/kit/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";
 import { cn } from "@/kit/cn";
 import { DataTable } from "@/kit/data-table";
+import { usePagedList } from "@/kit/use-paged-list";
 import { PageHeader } from "@/layout/page-header";
 
 // Counts use the web view's own locale; dates are always written the Canadian way.
@@ -71,10 +72,9 @@ function historyFigures(answer: PagedResult<ExportRecord> | undefined) {
 }
 
 export function ExportsPage() {
-  const [page, setPage] = useState(1);
-  const [pageSize, setPageSize] = useState(10);
+  const paging = usePagedList();
   const [dialogOpen, setDialogOpen] = useState(false);
-  const history = useExports({ page, limit: pageSize });
+  const history = useExports({ page: paging.page, limit: paging.pageSize });
 
   return (
     <div className="flex flex-col gap-6">
@@ -107,11 +107,11 @@ export function ExportsPage() {
       <DataTable
         columns={columns}
         data={history.data?.data ?? []}
-        page={page}
-        pageSize={pageSize}
+        page={paging.page}
+        pageSize={paging.pageSize}
         total={history.data?.total ?? 0}
-        onPageChange={setPage}
-        onPageSizeChange={setPageSize}
+        onPageChange={paging.setPage}
+        onPageSizeChange={paging.setPageSize}
         isLoading={history.isLoading}
       />
 

@@ -11,8 +11,9 @@ import { startService, type ServiceDouble, type TokenPair } from "../service/ser
 
 export const CHROMIUM_PATH = "/usr/bin/chromium";
 
-// The test build of the client is made with TOLVARIN_API_BASE_URL=http://127.0.0.1:47831/api/v1.
-export const SERVICE_PORT = 47831;
+// The test build of the client is made with TOLVARIN_API_BASE_URL=http://127.0.0.1:47831/api/v1; a build made
+// for another port (to run two test runs side by side) names it in TOLVARIN_SERVICE_PORT.
+export const SERVICE_PORT = Number(process.env.TOLVARIN_SERVICE_PORT ?? 47831);
 
 const CHROMIUM_ARGS = [
   "--no-sandbox",
