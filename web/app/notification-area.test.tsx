@@ -3,7 +3,7 @@ import { toast as notifier } from "sonner";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { NotificationArea } from "@/app/notification-area";
-import { toast } from "@/app/toast";
+import { toast } from "@/layout/toast";
 
 beforeEach(() => {
   vi.useFakeTimers();

@@ -1,6 +1,6 @@
 import { isAdministrator, useCurrentUser } from "@/api/auth";
 import { useReviewQueue, type ReviewQueueParams } from "@/api/review";
-import { BRAND_IMAGE_URL } from "@/app/brand-image";
+import { BRAND_IMAGE_URL } from "@/layout/brand-image";
 import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader, SidebarSeparator } from "@/kit/sidebar";
 import { ADMIN_NAV_ITEMS, MAIN_NAV_ITEMS } from "@/layout/nav-items";
 import { NavGroup } from "@/layout/nav-group";

@@ -3,8 +3,8 @@ import { useNavigate } from "react-router";
 
 import { activePropertyStore } from "@/api/active-property";
 import { isOperatorOnly, useCurrentUser, useLogin } from "@/api/auth";
-import { BRAND_IMAGE_URL } from "@/app/brand-image";
-import { toast } from "@/app/toast";
+import { BRAND_IMAGE_URL } from "@/layout/brand-image";
+import { toast } from "@/layout/toast";
 import { Button } from "@/kit/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/card";
 import { Input } from "@/kit/input";

@@ -4,7 +4,7 @@ import { useNavigate } from "react-router";
 import { activePropertyStore } from "@/api/active-property";
 import { isAdministrator, useCurrentUser } from "@/api/auth";
 import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
-import { BRAND_IMAGE_URL } from "@/app/brand-image";
+import { BRAND_IMAGE_URL } from "@/layout/brand-image";
 import { Button } from "@/kit/button";
 import { Card, CardContent } from "@/kit/card";
 import { Skeleton } from "@/kit/skeleton";

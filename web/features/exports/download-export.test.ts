@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from "vitest";
 
 import { ApiError } from "@/api/api-error";
 import { tokenStorage } from "@/api/token-storage";
-import { toast, type ToastOptions } from "@/app/toast";
+import { toast, type ToastOptions } from "@/layout/toast";
 import { exportRequest } from "@/features/exports/api";
 import { downloadExport } from "@/features/exports/download-export";
 import { emptyResponse, networkFailure, stubFetch, type FetchHandler } from "@/test/fetch-stub";

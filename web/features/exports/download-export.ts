@@ -1,6 +1,6 @@
 import { apiDownload } from "@/api/download";
 import { invokeShellCommand } from "@/api/shell";
-import { toast } from "@/app/toast";
+import { toast } from "@/layout/toast";
 import type { ExportRequest } from "@/features/exports/api";
 
 // The shell's number for the user's Downloads folder.

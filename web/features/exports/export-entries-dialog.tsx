@@ -1,7 +1,7 @@
 import { useState } from "react";
 
 import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
-import { toast } from "@/app/toast";
+import { toast } from "@/layout/toast";
 import {
   exportRequest,
   useDownloadExport,
