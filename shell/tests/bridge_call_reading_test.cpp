@@ -66,19 +66,25 @@ TEST(CallReading, ReadsSmallCallsAtOnceAndLargeOnesOnAWorkerThread) {
                              ASSERT_TRUE(call) << call.error();
                              name_of(*call);
                          });
+        read_invoke_call({"key", "greet", "1", "2", body}, {"tolvarin://localhost/index.html"},
+                         threads.handles(), [&](std::expected<CommandCall, std::string> call) {
+                             ASSERT_TRUE(call) << call.error();
+                             name_of(*call);
+                         });
+        const std::vector<std::string> all_read = {"Ann", "Ann", "Ann"};
         if (padding == 0) {
-            EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Ann"}));
+            EXPECT_EQ(names, all_read);
             EXPECT_TRUE(threads.worker.empty());
             continue;
         }
         // Nothing of a large call is read on the thread that received it, and its call comes back on the
         // main thread.
         EXPECT_TRUE(names.empty());
-        EXPECT_EQ(threads.worker.size(), 2U);
+        EXPECT_EQ(threads.worker.size(), 3U);
         Threads::run(threads.worker);
         EXPECT_TRUE(names.empty());
         Threads::run(threads.main);
-        EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Ann"}));
+        EXPECT_EQ(names, all_read);
     }
 }
 

@@ -10,11 +10,12 @@ const folder = process.env.TOLVARIN_BRIDGE_SCRIPTS
 const manifest = JSON.parse(readFileSync(path.join(folder, 'manifest.json'), 'utf8'))
 const source = (file) => readFileSync(path.join(folder, file), 'utf8')
 
-// A page with the given scripts run at document start. `fetch` answers the first form; timers only run when
-// the test ticks them.
-function loadPage({ scripts = manifest.pages, fetch } = {}) {
+// A page with the given scripts run at document start. `fetch` answers the first form; `reply`, when given,
+// is the shell's reply handler, answering the texts posted to it; timers only run when the test ticks them.
+function loadPage({ scripts = manifest.pages, fetch, reply } = {}) {
   const listeners = {}
   const posted = []
+  const replied = []
   const warnings = []
   const fetched = []
   const intervals = []
@@ -30,7 +31,20 @@ function loadPage({ scripts = manifest.pages, fetch } = {}) {
       fetched.push({ url, init })
       return fetch ? fetch(url, init) : Promise.reject(new TypeError('the scheme is blocked'))
     },
-    webkit: { messageHandlers: { tolvarinIpc: { postMessage: (text) => posted.push(JSON.parse(text)) } } },
+    webkit: {
+      messageHandlers: {
+        tolvarinIpc: { postMessage: (text) => posted.push(JSON.parse(text)) },
+        ...(reply && {
+          tolvarinInvoke: {
+            postMessage(texts) {
+              replied.push(texts)
+              return reply(texts)
+            },
+          },
+        }),
+      },
+    },
+    ...(reply && { Headers }),
     addEventListener(type, listener) {
       ;(listeners[type] ??= []).push(listener)
     },
@@ -47,7 +61,7 @@ function loadPage({ scripts = manifest.pages, fetch } = {}) {
   const context = vm.createContext(window)
   for (const file of scripts) vm.runInContext(source(file), context, { filename: file })
   const tick = () => intervals.forEach((callback) => callback && callback())
-  return { window, bridge: window.__TOLVARIN_BRIDGE__, listeners, posted, warnings, fetched, tick }
+  return { window, bridge: window.__TOLVARIN_BRIDGE__, listeners, posted, replied, warnings, fetched, tick }
 }
 
 const settle = () => new Promise((resolve) => setImmediate(resolve))
@@ -151,6 +165,83 @@ describe('invoke over the bridge scheme', () => {
       view: [300],
       hooked: { replaced: true },
     })
+  })
+})
+
+describe('invoke through the reply handler', () => {
+  // How a call through the reply handler settles (values copied out of the page's realm), or that it has not
+  // settled after every pending step ran.
+  const outcome = (promise) =>
+    Promise.race([
+      promise.then((value) => ({ resolved: JSON.parse(JSON.stringify(value)) }), (reason) => ({ rejected: reason })),
+      settle().then(settle).then(() => 'unsettled'),
+    ])
+
+  test('sends JSON arguments with the caller headers as fetch reads them and settles with the reply', async () => {
+    const cases = [
+      { reply: 'j{"a":[1,2]}', outcome: { resolved: { a: [1, 2] } } },
+      { reply: 'jnull', outcome: { resolved: null } },
+      { reply: 'eCommand plugin:fs|read_file not allowed by ACL', outcome: { rejected: 'Command plugin:fs|read_file not allowed by ACL' } },
+      // The shell leaves a call with a wrong invocation key unanswered.
+      { reply: undefined, outcome: 'unsettled' },
+    ]
+    for (const c of cases) {
+      const page = loadPage({ reply: () => Promise.resolve(c.reply) })
+      const call = page.bridge.invoke('plugin:path|join', { paths: new Map([['a', 1]]) }, {
+        headers: { Path: ' a%20b.txt ', options: '{"baseDir":7}' },
+      })
+      assert.deepEqual(await outcome(call), c.outcome, String(c.reply))
+      assert.equal(page.fetched.length, 0)
+      assert.equal(page.posted.length, 0)
+      const [key, cmd, callback, error, body, ...headers] = page.replied[0]
+      assert.equal(key, manifest.key)
+      assert.equal(cmd, 'plugin:path|join')
+      assert.match(callback, /^\d+$/)
+      assert.match(error, /^\d+$/)
+      assert.equal(body, '{"paths":{"a":1}}')
+      assert.deepEqual(headers, ['options', '{"baseDir":7}', 'path', 'a%20b.txt'])
+    }
+  })
+
+  test('fetches a raw answer over the bridge scheme from the channel it waits in', async () => {
+    const page = loadPage({
+      reply: () => Promise.resolve('c4242'),
+      fetch: answer(new Uint8Array([1, 2, 3]), { type: 'application/octet-stream' }),
+    })
+    const bytes = await page.bridge.invoke('plugin:image|rgba', { rid: 1 })
+    assert.deepEqual([...new Uint8Array(bytes)], [1, 2, 3])
+    assert.equal(page.fetched[0].url, 'ipc://localhost/plugin%3A__TOLVARIN_CHANNEL__%7Cfetch')
+    assert.equal(page.fetched[0].init.headers['Tolvarin-Channel-Id'], '4242')
+  })
+
+  test('leaves raw bytes to the bridge scheme', async () => {
+    const page = loadPage({ reply: () => Promise.resolve('jnull'), fetch: answer('null') })
+    await page.bridge.invoke('plugin:fs|write_file', new Uint8Array([104, 105]), { headers: { path: 'a.txt' } })
+    assert.equal(page.replied.length, 0)
+    assert.equal(page.fetched[0].init.headers['Content-Type'], 'application/octet-stream')
+  })
+
+  test('moves to posted messages when a header could not be sent, as a failed request does', async () => {
+    const page = loadPage({ reply: () => Promise.resolve('jnull') })
+    const pending = page.bridge.invoke('greet', { name: 'Ann' }, { headers: { x: 'a\nb' } })
+    await settle()
+    assert.equal(page.replied.length, 0)
+    assert.equal(page.warnings.length, 1)
+    assert.equal(page.posted.length, 1)
+    page.bridge.runCallback(page.posted[0].callback, 'Hello, Ann!')
+    assert.equal(await pending, 'Hello, Ann!')
+    page.bridge.invoke('greet', { name: 'Bob' })
+    assert.equal(page.posted.length, 2)
+    assert.equal(page.replied.length, 0)
+  })
+
+  test('goes over the bridge scheme when the reply handler fails', async () => {
+    const page = loadPage({ reply: () => Promise.reject(new Error('no handler')), fetch: answer('"Hello, Ann!"') })
+    assert.equal(await page.bridge.invoke('greet', { name: 'Ann' }), 'Hello, Ann!')
+    assert.equal(await page.bridge.invoke('greet', { name: 'Bob' }), 'Hello, Ann!')
+    assert.equal(page.replied.length, 1)
+    assert.equal(page.fetched.length, 2)
+    assert.equal(page.warnings.length, 1)
   })
 })
 

@@ -48,6 +48,7 @@ void open_windows(const ApplicationManager& manager, const CommandBridge& bridge
             .schemes = {make_file_scheme(manager.files()), make_ipc_scheme(bridge, settings.label)},
             .document_start_scripts = manager.page_scripts(settings.label, settings.label),
             .message_handlers = {make_ipc_message_handler(bridge, settings.label)},
+            .reply_handlers = {make_ipc_reply_handler(bridge, settings.label)},
         };
         auto window =
             MainWindow::open(settings, manager.default_window_icon(), std::move(setup), [&loop, &open_count] {

@@ -20,6 +20,16 @@ inline constexpr std::string_view answer_marker_header = "Tolvarin-Invoke-Respon
 inline constexpr std::string_view script_message_handler = "tolvarinIpc";
 inline constexpr std::string_view invocation_key_member = "__TOLVARIN_INVOKE_KEY__";
 
+// The form a page uses first for calls with JSON arguments: the call goes as a list of texts to the script
+// message handler of this name, [invocation key, command key, callback id, error id, JSON arguments, then
+// each caller header's name and value], and the shell's reply settles it. The reply is one text whose first
+// character says what follows: the answer's JSON text, an error's text, or the channel id under which a raw
+// answer waits for the page to fetch it over the bridge scheme.
+inline constexpr std::string_view reply_message_handler = "tolvarinInvoke";
+inline constexpr char reply_json = 'j';
+inline constexpr char reply_error = 'e';
+inline constexpr char reply_channel = 'c';
+
 // Large answers of the second form wait in the shell until the page fetches them with this command, naming
 // the answer's id in the channel header. The command never needs a grant.
 inline constexpr std::string_view channel_group = "__TOLVARIN_CHANNEL__";

@@ -30,4 +30,17 @@ void read_posted_call(std::string message, MessageSender sender, const CallReadi
     });
 }
 
+void read_invoke_call(std::vector<std::string> fields, MessageSender sender,
+                      const CallReadingThreads& threads, PostedCallReady ready) {
+    if (fields.size() <= invoke_arguments_field || fields[invoke_arguments_field].size() < large_call_bytes) {
+        ready(parse_invoke_message(std::move(fields), std::move(sender)));
+        return;
+    }
+    threads.to_worker([fields = std::move(fields), sender = std::move(sender), to_main = threads.to_main,
+                       ready = std::move(ready)]() mutable {
+        to_main([parsed = parse_invoke_message(std::move(fields), std::move(sender)),
+                 ready = std::move(ready)]() mutable { ready(std::move(parsed)); });
+    });
+}
+
 } // namespace tolvarin

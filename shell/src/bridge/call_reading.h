@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/command_group.h"
+#include "bridge/invoke_message.h"
 #include "bridge/posted_message.h"
 #include "bridge/scheme_request.h"
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace tolvarin {
 
@@ -35,5 +37,9 @@ void read_scheme_call(SchemeRequest request, const CallReadingThreads& threads, 
 // The same for a posted message (parse_posted_message).
 void read_posted_call(std::string message, MessageSender sender, const CallReadingThreads& threads,
                       PostedCallReady ready);
+
+// The same for a message to the reply handler (parse_invoke_message), large by its JSON arguments.
+void read_invoke_call(std::vector<std::string> fields, MessageSender sender,
+                      const CallReadingThreads& threads, PostedCallReady ready);
 
 } // namespace tolvarin

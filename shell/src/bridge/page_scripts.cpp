@@ -51,6 +51,11 @@ std::string protocol_names() {
         {"answerMarkerHeader", std::string(answer_marker_header)},
         {"messageHandler", std::string(script_message_handler)},
         {"invocationKeyMember", std::string(invocation_key_member)},
+        {"replyHandler", std::string(reply_message_handler)},
+        {"replyJson", std::string(1, reply_json)},
+        {"replyChannel", std::string(1, reply_channel)},
+        {"channelFetchKey", std::string(channel_fetch_key)},
+        {"channelIdHeader", std::string(channel_id_header)},
     };
     return json_text(names);
 }

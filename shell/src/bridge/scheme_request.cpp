@@ -1,13 +1,13 @@
 #include "bridge/scheme_request.h"
 
 #include "bridge/bridge_protocol.h"
+#include "bridge/call_ids.h"
 #include "bridge/call_origin.h"
 #include "bridge/json_text.h"
 #include "text/percent_encoding.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <string_view>
 
 namespace tolvarin {
@@ -49,19 +49,6 @@ SchemeAnswer text_answer(int status, std::string_view text, bool marked) {
 
 SchemeAnswer malformed(std::string_view text) {
     return text_answer(500, text, true);
-}
-
-// A decimal text of an unsigned 32-bit number, digits only.
-std::optional<std::uint32_t> decimal_id(std::string_view text) {
-    if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 } // namespace
@@ -108,11 +95,11 @@ std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest reque
             return malformed("missing " + std::string(required) + " header");
         }
     }
-    const auto callback = decimal_id(*header(callback_header));
+    const auto callback = decimal_call_id(*header(callback_header));
     if (!callback) {
         return malformed("the " + std::string(callback_header) + " header is not a decimal number");
     }
-    const auto error = decimal_id(*header(error_header));
+    const auto error = decimal_call_id(*header(error_header));
     if (!error) {
         return malformed("the " + std::string(error_header) + " header is not a decimal number");
     }

@@ -28,4 +28,8 @@ UriScheme make_ipc_scheme(const CommandBridge& bridge, std::string window_label)
 // message handler, answered by a script run in the calling page.
 ScriptMessageHandler make_ipc_message_handler(const CommandBridge& bridge, std::string window_label);
 
+// The form pages use first for calls with JSON arguments: the call posted as a list of texts to the reply
+// message handler, settled by the shell's reply.
+ScriptReplyHandler make_ipc_reply_handler(const CommandBridge& bridge, std::string window_label);
+
 } // namespace tolvarin

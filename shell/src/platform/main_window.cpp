@@ -1,5 +1,6 @@
 #include "platform/main_window.h"
 
+#include "platform/event_loop.h"
 #include "platform/gtk/automation.h"
 #include "platform/gtk/committed_page.h"
 #include "platform/gtk/main_window_state.h"
@@ -31,6 +32,79 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0));
     channel->handler.on_message(text.get() != nullptr ? text.get() : "null",
                                 committed_page(channel->window->web_view.get()));
+}
+
+// A list longer than a call with this many headers is no call; reading it would only hold up the main thread.
+constexpr gint32 max_reply_texts = 5 + 2 * 256;
+
+// The posted value's texts, when it is a list of texts.
+std::vector<std::string> posted_texts(JSCValue* value) {
+    std::vector<std::string> texts;
+    if (!jsc_value_is_array(value)) {
+        return texts;
+    }
+    const auto length = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(value, "length"));
+    const gint32 count = jsc_value_to_int32(length.get());
+    if (count < 0 || count > max_reply_texts) {
+        return texts;
+    }
+    texts.reserve(static_cast<std::size_t>(count));
+    for (gint32 i = 0; i < count; ++i) {
+        const auto element =
+            GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property_at_index(value, static_cast<guint>(i)));
+        if (!jsc_value_is_string(element.get())) {
+            return {};
+        }
+        GCharPtr text(jsc_value_to_string(element.get()));
+        texts.emplace_back(text.get() != nullptr ? text.get() : "");
+    }
+    return texts;
+}
+
+// A reply between the message's arrival and its answer. The last reference may be dropped on a worker
+// thread; WebKit's objects are released on the main thread only.
+class PendingReply {
+  public:
+    PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+        : reply_(webkit_script_message_reply_ref(reply)), context_(GObjectPtr<JSCContext>::retain(context)) {}
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+    ~PendingReply() {
+        if (is_main_thread()) {
+            webkit_script_message_reply_unref(reply_);
+            return;
+        }
+        post_to_main_thread(
+            [reply = reply_, context = std::move(context_)] { webkit_script_message_reply_unref(reply); });
+    }
+
+    void send(const std::string& text) {
+        GBytes* bytes = g_bytes_new(text.data(), text.size());
+        const auto value =
+            GObjectPtr<JSCValue>::adopt(jsc_value_new_string_from_bytes(context_.get(), bytes));
+        g_bytes_unref(bytes);
+        webkit_script_message_reply_return_value(reply_, value.get());
+    }
+
+  private:
+    WebKitScriptMessageReply* reply_;
+    GObjectPtr<JSCContext> context_;
+};
+
+gboolean on_script_message_with_reply(WebKitUserContentManager*, JSCValue* value,
+                                      WebKitScriptMessageReply* reply, gpointer data) {
+    auto* channel = static_cast<ReplyChannel*>(data);
+    auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+    MessageReply settle = [pending](std::string text) {
+        if (is_main_thread()) {
+            pending->send(text);
+            return;
+        }
+        post_to_main_thread([pending, text = std::move(text)] { pending->send(text); });
+    };
+    channel->handler.on_message(posted_texts(value), committed_page(channel->window->web_view.get()),
+                                std::move(settle));
+    return TRUE;
 }
 
 GObjectPtr<WebKitSettings> web_view_settings(const WindowSettings& settings) {
@@ -126,6 +200,17 @@ std::expected<MainWindow, std::string> MainWindow::open(const WindowSettings& se
             return std::unexpected("cannot register the script message handler " + channel->handler.name);
         }
         state->channels.push_back(std::move(channel));
+    }
+    for (ScriptReplyHandler& handler : setup.reply_handlers) {
+        auto channel = std::make_unique<ReplyChannel>(ReplyChannel{std::move(handler), state.get()});
+        const std::string signal = "script-message-with-reply-received::" + channel->handler.name;
+        g_signal_connect(state->content.get(), signal.c_str(), G_CALLBACK(on_script_message_with_reply),
+                         channel.get());
+        if (!webkit_user_content_manager_register_script_message_handler_with_reply(
+                state->content.get(), channel->handler.name.c_str(), nullptr)) {
+            return std::unexpected("cannot register the script message handler " + channel->handler.name);
+        }
+        state->reply_channels.push_back(std::move(channel));
     }
 
 #if TOLVARIN_AUTOMATION

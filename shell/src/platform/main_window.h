@@ -21,6 +21,19 @@ struct ScriptMessageHandler {
     std::function<void(std::string message, std::string page_uri)> on_message;
 };
 
+// Settles a message posted to a reply handler: the page's promise resolves with the text. Callable once, from
+// any thread. Dropped without being called, it lets the promise resolve with undefined.
+using MessageReply = std::function<void(std::string text)>;
+
+// A channel that page scripts post to with window.webkit.messageHandlers.<name>.postMessage(value) and whose
+// promise the shell settles.
+struct ScriptReplyHandler {
+    std::string name;
+    // Runs on the main thread with the posted value's texts (a list of texts; any other value gives none),
+    // the address committed in the web view's top frame and the reply.
+    std::function<void(std::vector<std::string> texts, std::string page_uri, MessageReply reply)> on_message;
+};
+
 // How the web view of a window is set up before it loads its first page.
 struct WebViewSetup {
     // Names the profile folders under the user's XDG data and cache folders, where local storage and
@@ -32,6 +45,7 @@ struct WebViewSetup {
     // subframes: the bridge script holds the launch's key, and a call is judged by the top page's address.
     std::vector<std::string> document_start_scripts;
     std::vector<ScriptMessageHandler> message_handlers;
+    std::vector<ScriptReplyHandler> reply_handlers;
 };
 
 struct WindowSize {

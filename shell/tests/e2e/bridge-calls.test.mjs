@@ -79,6 +79,12 @@ describe("the command bridge in the program", () => {
     }
   });
 
+  it("answers raw bytes, which wait in the shell until the page fetches them", async () => {
+    const rgba = [0, 1, 2, 3, 252, 253, 254, 255];
+    const { resolved: image } = await invoke("plugin:image|new", { rgba, width: 2, height: 1 });
+    assert.deepEqual(await invoke("plugin:image|rgba", { rid: image.rid ?? image }), { resolved: rgba });
+  });
+
   it("rejects refused calls with their texts", async () => {
     const greetRefusal = "invalid args `name` for command `greet`: ";
     const cases = [

@@ -3,12 +3,14 @@
 //
 // Input: one mode byte, then the call. Mode bit 0: posted message (else a bridge scheme request, written as
 // "METHOD\nURI\nName: value\n...\n\nbody"); bit 1: put this launch's key into the call, so that it gets past
-// the key check; bit 2: the call comes from a remote page.
+// the key check; bit 2: the call comes from a remote page; bit 3 (over bit 0): a message to the reply
+// handler, its texts separated by NUL bytes.
 //
 // plugin:fs|write_file is the real command, reading its path and options headers, with a Downloads folder in
 // a temporary home folder that is removed when the run ends.
 #include "bridge/bridge_protocol.h"
 #include "bridge/dispatch.h"
+#include "bridge/invoke_message.h"
 #include "bridge/posted_message.h"
 #include "bridge/scheme_request.h"
 #include "commands/application_command.h"
@@ -113,7 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream errors;
 
     CommandCall call;
-    if ((mode & 1) != 0) {
+    if ((mode & 8) != 0) {
+        std::vector<std::string> fields;
+        std::string_view rest = text;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\0');
+            fields.emplace_back(rest.substr(0, end));
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        }
+        auto parsed = parse_invoke_message(std::move(fields), {page, "main", "main"});
+        if (!parsed) {
+            return 0;
+        }
+        call = std::move(*parsed);
+    } else if ((mode & 1) != 0) {
         auto parsed = parse_posted_message(text, {page, "main", "main"});
         if (!parsed) {
             return 0;
@@ -140,8 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {launch_key, access_list, groups, application, errors}, std::move(call), [&](CommandResult result) {
             ++answers;
             const SchemeAnswer scheme = scheme_answer(result);
+            const std::string reply = invoke_reply(result, *channel);
             const std::string script = posted_answer_script(kept, std::move(result), *channel);
-            if (scheme.status != 200 || script.empty()) {
+            if (scheme.status != 200 || script.empty() || reply.size() < 1) {
                 __builtin_trap();
             }
         });

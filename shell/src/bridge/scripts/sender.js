@@ -9,10 +9,14 @@
   Object.defineProperty(bridge, 'mode', { value: Object.freeze({ pattern: 'plain' }), enumerable: true })
 
   const fetchFromShell = window.fetch.bind(window)
-  const messageHandler =
-    window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers[protocol.messageHandler]
+  const handlers = window.webkit && window.webkit.messageHandlers
+  const messageHandler = handlers && handlers[protocol.messageHandler]
   const postToShell = messageHandler ? messageHandler.postMessage.bind(messageHandler) : null
+  const replyHandler = handlers && handlers[protocol.replyHandler]
+  const postForReply = replyHandler && window.Headers ? replyHandler.postMessage.bind(replyHandler) : null
+  const HeaderList = window.Headers
   let schemeBlocked = false
+  let replyBlocked = false
 
   const tag = (v) => Object.prototype.toString.call(v)
   const isRaw = (payload) => tag(payload) === '[object ArrayBuffer]' || ArrayBuffer.isView(payload)
@@ -67,6 +71,48 @@
     return response.arrayBuffer()
   }
 
+  // The page could not send the call as it sends calls: from now on they travel as posted messages.
+  function moveToPostedMessages(failure, call) {
+    console.warn('The shell refused the bridge scheme; calls now travel as posted messages.', failure)
+    schemeBlocked = true
+    send(...call)
+  }
+
+  // Calls with JSON arguments go to the reply handler: no request to build and no answer script to run. Headers
+  // are read as fetch reads them, so a header that the bridge scheme could not carry fails here as well.
+  function sendByReply(cmd, callback, error, payload, options) {
+    const fields = [invokeKey, cmd, String(callback), String(error), serialize(payload)]
+    try {
+      new HeaderList(options.headers).forEach((value, name) => fields.push(name, value))
+    } catch (failure) {
+      moveToPostedMessages(failure, [cmd, callback, error, payload, options])
+      return
+    }
+    postForReply(fields).then(
+      (reply) => {
+        // The shell leaves a call with a wrong invocation key unanswered.
+        if (typeof reply !== 'string') {
+          return
+        }
+        const answer = reply.slice(1)
+        if (reply[0] === protocol.replyJson) {
+          bridge.runCallback(callback, JSON.parse(answer))
+        } else if (reply[0] === protocol.replyChannel) {
+          sendByScheme(protocol.channelFetchKey, callback, error, {}, {
+            headers: { [protocol.channelIdHeader]: answer },
+          })
+        } else {
+          bridge.runCallback(error, answer)
+        }
+      },
+      (failure) => {
+        console.warn('The shell did not reply to a call; calls now travel over the bridge scheme.', failure)
+        replyBlocked = true
+        send(cmd, callback, error, payload, options)
+      },
+    )
+  }
+
   function sendByScheme(cmd, callback, error, payload, options) {
     const headers = plainHeaders(options.headers)
     let body
@@ -89,11 +135,7 @@
           (failure) => bridge.runCallback(error, String(failure)),
         )
       },
-      (failure) => {
-        console.warn('The shell refused the bridge scheme; calls now travel as posted messages.', failure)
-        schemeBlocked = true
-        send(cmd, callback, error, payload, options)
-      },
+      (failure) => moveToPostedMessages(failure, [cmd, callback, error, payload, options]),
     )
   }
 
@@ -102,6 +144,8 @@
     try {
       if (schemeBlocked) {
         sendByMessage(cmd, callback, error, payload, normalized)
+      } else if (postForReply && !replyBlocked && !isRaw(payload)) {
+        sendByReply(cmd, callback, error, payload, normalized)
       } else {
         sendByScheme(cmd, callback, error, payload, normalized)
       }

@@ -15,6 +15,11 @@ struct MessageChannel {
     MainWindow::State* window = nullptr;
 };
 
+struct ReplyChannel {
+    ScriptReplyHandler handler;
+    MainWindow::State* window = nullptr;
+};
+
 // The backend's side of a MainWindow. Platform code that adds behaviour to the window (window queries and
 // commands for the bridge, drag and drop) reaches GTK and WebKit through these handles.
 struct MainWindow::State {
@@ -24,6 +29,7 @@ struct MainWindow::State {
     GObjectPtr<GtkWidget> layout; // the window's child: an optional menu bar, then the web view
     GObjectPtr<WebKitWebView> web_view;
     std::vector<std::unique_ptr<MessageChannel>> channels;
+    std::vector<std::unique_ptr<ReplyChannel>> reply_channels;
     std::function<void()> on_closed;
     bool destroyed = false;
 
