@@ -245,6 +245,66 @@ describe('invoke through the reply handler', () => {
   })
 })
 
+describe('large raw bodies', () => {
+  const partBytes = 4 * 1024 * 1024
+  // A body holding every byte value, of `size` bytes.
+  const body = (size) => Uint8Array.from({ length: size }, (_, i) => (i * 31 + (i >> 8)) & 0xff)
+  // The shell's side: stores parts until every byte is in, then answers the call; `refuse` answers the part
+  // at that offset with a refusal instead.
+  function shell({ refuse } = {}) {
+    const parts = []
+    let received = 0
+    const fetch = (url, init) => {
+      const offset = Number(init.headers['Tolvarin-Part-Offset'])
+      parts.push({ offset, length: Number(init.headers['Tolvarin-Body-Length']), bytes: new Uint8Array(init.body) })
+      if (offset === refuse) return answer('forbidden path: /etc/x', { marker: 'error', type: 'text/plain' })()
+      received += init.body.byteLength
+      if (received < Number(init.headers['Tolvarin-Body-Length'])) return answer('', { marker: 'stored' })()
+      return answer('null')()
+    }
+    return { fetch, parts }
+  }
+
+  test('go in parts that together hold the body byte for byte, and the last answer settles the call', async () => {
+    for (const size of [partBytes, partBytes + 1, 2 * partBytes + 3]) {
+      const bytes = body(size)
+      const { fetch, parts } = shell()
+      const page = loadPage({ fetch })
+      assert.equal(await page.bridge.invoke('plugin:fs|write_file', bytes, { headers: { path: 'a.bin' } }), null)
+      if (size <= partBytes) {
+        assert.equal(page.fetched[0].init.body, bytes)
+        continue
+      }
+      assert.equal(parts.length, Math.ceil(size / partBytes))
+      const joined = new Uint8Array(size)
+      for (const part of parts) {
+        assert.equal(part.length, size)
+        joined.set(part.bytes, part.offset)
+      }
+      assert.deepEqual(joined, bytes)
+      for (const { init } of page.fetched) assert.equal(init.headers.path, 'a.bin')
+    }
+  })
+
+  test('stop at a refused part and reject with its text', async () => {
+    const { fetch, parts } = shell({ refuse: 0 })
+    const page = loadPage({ fetch })
+    const call = page.bridge.invoke('plugin:fs|write_file', body(20 * partBytes))
+    await assert.rejects(call, (error) => error === 'forbidden path: /etc/x')
+    assert.ok(parts.length < 20)
+  })
+
+  test('move the page to posted messages when a part cannot be sent', async () => {
+    const page = loadPage()
+    page.bridge.invoke('plugin:fs|write_file', body(partBytes + 1))
+    await settle()
+    await settle()
+    assert.equal(page.warnings.length, 1)
+    assert.equal(page.posted.length, 1)
+    assert.equal(page.posted[0].payload.length, partBytes + 1)
+  })
+})
+
 describe('fallback to posted messages', () => {
   test('switches once the scheme fails and sends the same call again as a message', async () => {
     const page = loadPage()

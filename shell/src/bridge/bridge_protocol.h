@@ -43,6 +43,15 @@ inline constexpr std::string_view bridge_object = "__TOLVARIN_BRIDGE__";
 // Largest call body the first form accepts; the platform refuses bigger bodies before buffering them.
 inline constexpr std::uint64_t max_call_body_bytes = std::uint64_t{256} * 1024 * 1024;
 
+// The engine hands a request body to the shell in time that grows faster than the body, so a raw body larger
+// than one part goes in parts of this size, a few requests at a time, each with the part's offset in the body
+// and the body's whole length. The shell answers each part but the last with the stored marker and runs the
+// call once every byte is in.
+inline constexpr std::size_t body_part_bytes = 4 * 1024 * 1024;
+inline constexpr std::string_view part_offset_header = "Tolvarin-Part-Offset";
+inline constexpr std::string_view body_length_header = "Tolvarin-Body-Length";
+inline constexpr std::string_view part_stored_marker = "stored";
+
 // Second-form answers: JSON up to this many bytes and raw answers below the raw limit are passed in the
 // answer script itself; bigger ones go through the channel.
 inline constexpr std::size_t max_inline_json_bytes = 8191;

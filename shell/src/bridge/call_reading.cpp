@@ -1,11 +1,28 @@
 #include "bridge/call_reading.h"
 
+#include <algorithm>
+#include <strings.h>
 #include <utility>
 
 namespace tolvarin {
 
+namespace {
+
+// Only a JSON body takes time to read; raw bytes are taken as they are.
+bool json_body(const SchemeRequest& request) {
+    constexpr std::string_view json_type = "application/json";
+    return std::ranges::any_of(request.headers, [&](const auto& header) {
+        const auto& [name, value] = header;
+        return name.size() == 12 && strncasecmp(name.c_str(), "content-type", 12) == 0 &&
+               value.size() >= json_type.size() &&
+               strncasecmp(value.c_str(), json_type.data(), json_type.size()) == 0;
+    });
+}
+
+} // namespace
+
 void read_scheme_call(SchemeRequest request, const CallReadingThreads& threads, SchemeCallReady ready) {
-    if (request.body.size() < large_call_bytes) {
+    if (request.body.size() < large_call_bytes || !json_body(request)) {
         ready(parse_scheme_request(std::move(request)));
         return;
     }

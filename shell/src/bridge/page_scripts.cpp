@@ -56,6 +56,10 @@ std::string protocol_names() {
         {"replyChannel", std::string(1, reply_channel)},
         {"channelFetchKey", std::string(channel_fetch_key)},
         {"channelIdHeader", std::string(channel_id_header)},
+        {"partBytes", body_part_bytes},
+        {"partOffsetHeader", std::string(part_offset_header)},
+        {"bodyLengthHeader", std::string(body_length_header)},
+        {"partStored", std::string(part_stored_marker)},
     };
     return json_text(names);
 }

@@ -47,11 +47,17 @@ SchemeAnswer text_answer(int status, std::string_view text, bool marked) {
     return answer;
 }
 
-SchemeAnswer malformed(std::string_view text) {
+} // namespace
+
+SchemeAnswer malformed_call_answer(std::string_view text) {
     return text_answer(500, text, true);
 }
 
-} // namespace
+SchemeAnswer part_stored_answer() {
+    SchemeAnswer answer{200, cross_origin_headers(), {}};
+    answer.headers.emplace_back(std::string(answer_marker_header), std::string(part_stored_marker));
+    return answer;
+}
 
 SchemeAnswer oversized_call_answer() {
     return text_answer(
@@ -72,13 +78,13 @@ std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest reque
 
     std::string_view address = request.uri;
     if (!address.starts_with(bridge_prefix)) {
-        return malformed("not a command address: the bridge expects ipc://localhost/<command>");
+        return malformed_call_answer("not a command address: the bridge expects ipc://localhost/<command>");
     }
     address.remove_prefix(bridge_prefix.size());
     address = address.substr(0, address.find_first_of("?#"));
     auto key = percent_decode_strict(address);
     if (!key) {
-        return malformed("the command in the address is not percent-encoded correctly");
+        return malformed_call_answer("the command in the address is not percent-encoded correctly");
     }
 
     Headers headers;
@@ -92,21 +98,22 @@ std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest reque
     for (const std::string_view required :
          {invocation_key_header, std::string_view("Origin"), callback_header, error_header}) {
         if (header(required) == nullptr) {
-            return malformed("missing " + std::string(required) + " header");
+            return malformed_call_answer("missing " + std::string(required) + " header");
         }
     }
     const auto callback = decimal_call_id(*header(callback_header));
     if (!callback) {
-        return malformed("the " + std::string(callback_header) + " header is not a decimal number");
+        return malformed_call_answer("the " + std::string(callback_header) +
+                                     " header is not a decimal number");
     }
     const auto error = decimal_call_id(*header(error_header));
     if (!error) {
-        return malformed("the " + std::string(error_header) + " header is not a decimal number");
+        return malformed_call_answer("the " + std::string(error_header) + " header is not a decimal number");
     }
 
     const std::string* content_type = header("Content-Type");
     if (content_type == nullptr) {
-        return malformed("unknown content type");
+        return malformed_call_answer("unknown content type");
     }
     const std::string media_type =
         lower(trim(std::string_view(*content_type).substr(0, content_type->find(';'))));
@@ -115,13 +122,13 @@ std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest reque
         const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
         auto json = parse_page_json(text);
         if (!json) {
-            return malformed("the call's JSON body does not parse: " + json.error());
+            return malformed_call_answer("the call's JSON body does not parse: " + json.error());
         }
         payload = std::move(*json);
     } else if (media_type == "application/octet-stream") {
         payload = std::move(request.body);
     } else {
-        return malformed("content type " + *content_type + " is not implemented");
+        return malformed_call_answer("content type " + *content_type + " is not implemented");
     }
 
     CommandCall call;

@@ -34,6 +34,12 @@ struct SchemeAnswer {
 // The answer to a body that grew over the limit while it was read.
 SchemeAnswer oversized_call_answer();
 
+// The answer to a malformed call: status 500 with the text naming the problem.
+SchemeAnswer malformed_call_answer(std::string_view text);
+
+// The answer to a part of a call's body that the shell keeps until the rest is in.
+SchemeAnswer part_stored_answer();
+
 // A call to dispatch, or the immediate answer: 200 to a preflight, 405 to another method than POST and
 // OPTIONS, 500 with a text naming the problem for a malformed call.
 std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest request);

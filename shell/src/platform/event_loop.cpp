@@ -71,4 +71,9 @@ void post_to_main_thread(std::function<void()> task) {
                     free_posted_task);
 }
 
+void post_to_main_thread_after(std::chrono::milliseconds delay, std::function<void()> task) {
+    g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), run_posted_task,
+                       std::make_unique<Task>(std::move(task)).release(), free_posted_task);
+}
+
 } // namespace tolvarin

@@ -4,6 +4,7 @@
 // the start-up sequence drives the platform without seeing it. Headers under platform/gtk/ are the Linux
 // backend's own and may only be included by platform code.
 
+#include <chrono>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -37,6 +38,9 @@ class EventLoop {
 
 // Queues the task on the main thread's loop; callable from any thread. Tasks run in the order queued.
 void post_to_main_thread(std::function<void()> task);
+
+// Runs the task on the main thread's loop once `delay` has passed; callable from any thread.
+void post_to_main_thread_after(std::chrono::milliseconds delay, std::function<void()> task);
 
 // Whether the caller runs on the process's first thread, the one that owns the loop, windows and web views.
 bool is_main_thread();

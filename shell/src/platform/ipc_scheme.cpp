@@ -1,3 +1,4 @@
+#include "bridge/body_parts.h"
 #include "bridge/bridge_protocol.h"
 #include "bridge/call_reading.h"
 #include "bridge/scheme_request.h"
@@ -5,6 +6,8 @@
 #include "platform/command_bridge.h"
 #include "platform/event_loop.h"
 
+#include <chrono>
+#include <memory>
 #include <utility>
 
 namespace tolvarin {
@@ -20,14 +23,28 @@ SchemeAnswer unreadable_body_answer(const UriSchemeRequest& request) {
                                   : scheme_answer(std::unexpected(request.body_error.value_or("")));
 }
 
+// Forgets the parts of calls that a page left unfinished (it was reloaded, or it went), for as long as any
+// are kept.
+void drop_idle_parts_later(std::shared_ptr<BodyParts> parts) {
+    post_to_main_thread_after(std::chrono::duration_cast<std::chrono::milliseconds>(BodyParts::idle_limit),
+                              [parts] {
+                                  parts->drop_idle(BodyParts::Clock::now());
+                                  if (parts->kept_bytes() > 0) {
+                                      drop_idle_parts_later(parts);
+                                  }
+                              });
+}
+
 } // namespace
 
 UriScheme make_ipc_scheme(const CommandBridge& bridge, std::string window_label) {
+    auto parts = std::make_shared<BodyParts>(std::string(bridge.targets.invocation_key));
     return UriScheme{
         .name = std::string(bridge_scheme),
         .max_body_bytes = max_call_body_bytes,
         .handler =
-            [&bridge, label = std::move(window_label)](UriSchemeRequest request, SchemeResponder respond) {
+            [&bridge, parts, label = std::move(window_label)](UriSchemeRequest request,
+                                                              SchemeResponder respond) {
                 if (request.body_error) {
                     respond(to_uri_answer(unreadable_body_answer(request)));
                     return;
@@ -42,13 +59,21 @@ UriScheme make_ipc_scheme(const CommandBridge& bridge, std::string window_label)
                     .webview_label = label,
                 };
                 read_scheme_call(std::move(call_request), {run_in_background, post_to_main_thread},
-                                 [&bridge, respond = std::move(respond)](auto parsed) {
-                                     if (auto* answer = std::get_if<SchemeAnswer>(&parsed)) {
+                                 [&bridge, parts, respond = std::move(respond)](
+                                     std::variant<CommandCall, SchemeAnswer> read) {
+                                     if (auto* call = std::get_if<CommandCall>(&read)) {
+                                         const bool none_kept = parts->kept_bytes() == 0;
+                                         read = parts->take(std::move(*call), BodyParts::Clock::now());
+                                         if (none_kept && parts->kept_bytes() > 0) {
+                                             drop_idle_parts_later(parts);
+                                         }
+                                     }
+                                     if (auto* answer = std::get_if<SchemeAnswer>(&read)) {
                                          respond(to_uri_answer(std::move(*answer)));
                                          return;
                                      }
                                      dispatch_command_call(bridge.targets,
-                                                           std::move(std::get<CommandCall>(parsed)),
+                                                           std::move(std::get<CommandCall>(read)),
                                                            [respond](CommandResult result) {
                                                                respond(to_uri_answer(scheme_answer(result)));
                                                            });

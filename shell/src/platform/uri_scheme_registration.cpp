@@ -4,6 +4,7 @@
 #include "platform/gtk/committed_page.h"
 #include "platform/gtk/gobject_ptr.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <libsoup/soup.h>
@@ -14,7 +15,10 @@
 namespace tolvarin {
 namespace {
 
-constexpr gsize body_chunk_bytes = 64 * 1024;
+// How much a body of unknown length grows at a time, and the most read in one turn of the main loop, so that
+// a large body is read without holding up the window.
+constexpr gsize body_chunk_bytes = 1024 * 1024;
+constexpr gsize max_read_bytes = 8 * 1024 * 1024;
 
 // A request between its arrival and its answer. The last reference may be dropped on a worker thread;
 // WebKit's objects are released on the main thread only.
@@ -112,17 +116,26 @@ std::string too_large_text(std::size_t limit) {
     return "the request body is larger than " + std::to_string(limit) + " bytes";
 }
 
-// Reads the body in chunks on the main loop until its end or until it passes the scheme's limit, then hands
-// the complete request to the handler.
+// Reads the body on the main loop, straight into the request's buffer, until its end or until it passes the
+// scheme's limit, then hands the complete request to the handler. A body of declared length is read into a
+// buffer of that size; one without, or one longer than declared, grows it by a chunk at a time.
 struct BodyRead {
     const UriScheme* scheme;
     UriSchemeRequest request;
     std::shared_ptr<PendingRequest> pending;
     GObjectPtr<GInputStream> stream;
+    std::size_t filled = 0;
 };
 
 void deliver(std::unique_ptr<BodyRead> read) {
     read->scheme->handler(std::move(read->request), make_responder(std::move(read->pending)));
+}
+
+void refuse_body(std::unique_ptr<BodyRead> read, std::string reason, bool too_large) {
+    read->request.body.clear();
+    read->request.body_error = std::move(reason);
+    read->request.body_too_large = too_large;
+    deliver(std::move(read));
 }
 
 void read_next_chunk(std::unique_ptr<BodyRead> read);
@@ -130,37 +143,35 @@ void read_next_chunk(std::unique_ptr<BodyRead> read);
 void on_chunk_read(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<BodyRead> read(static_cast<BodyRead*>(data));
     GErrorPtr error;
-    GBytes* chunk = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, error.out());
-    if (chunk == nullptr) {
-        read->request.body.clear();
-        read->request.body_error = std::string("the request body could not be read: ") + error.message();
-        deliver(std::move(read));
+    const gssize size = g_input_stream_read_finish(G_INPUT_STREAM(source), result, error.out());
+    if (size < 0) {
+        refuse_body(std::move(read), std::string("the request body could not be read: ") + error.message(),
+                    false);
         return;
     }
-    gsize size = 0;
-    const auto* bytes = static_cast<const std::uint8_t*>(g_bytes_get_data(chunk, &size));
     if (size == 0) {
-        g_bytes_unref(chunk);
+        read->request.body.resize(read->filled);
         deliver(std::move(read));
         return;
     }
-    if (read->request.body.size() + size > read->scheme->max_body_bytes) {
-        g_bytes_unref(chunk);
-        read->request.body.clear();
-        read->request.body_error = too_large_text(read->scheme->max_body_bytes);
-        read->request.body_too_large = true;
-        deliver(std::move(read));
+    read->filled += static_cast<std::size_t>(size);
+    if (read->filled > read->scheme->max_body_bytes) {
+        refuse_body(std::move(read), too_large_text(read->scheme->max_body_bytes), true);
         return;
     }
-    read->request.body.insert(read->request.body.end(), bytes, bytes + size);
-    g_bytes_unref(chunk);
     read_next_chunk(std::move(read));
 }
 
 void read_next_chunk(std::unique_ptr<BodyRead> read) {
+    std::vector<std::uint8_t>& body = read->request.body;
+    if (read->filled == body.size()) {
+        // One byte past the limit is enough to tell a body that is too large.
+        body.resize(std::min(body.size() + body_chunk_bytes, read->scheme->max_body_bytes + 1));
+    }
+    const gsize room = std::min(body.size() - read->filled, max_read_bytes);
+    std::uint8_t* into = body.data() + read->filled;
     GInputStream* stream = read->stream.get();
-    g_input_stream_read_bytes_async(stream, body_chunk_bytes, G_PRIORITY_DEFAULT, nullptr, on_chunk_read,
-                                    read.release());
+    g_input_stream_read_async(stream, into, room, G_PRIORITY_DEFAULT, nullptr, on_chunk_read, read.release());
 }
 
 void on_request(WebKitURISchemeRequest* raw, gpointer data) {
@@ -182,6 +193,11 @@ void on_request(WebKitURISchemeRequest* raw, gpointer data) {
                 request.body_error = too_large_text(scheme.max_body_bytes);
                 request.body_too_large = true;
             } else {
+                if (length) {
+                    // With room for the read that finds the end, so that it does not move the whole body.
+                    request.body.reserve(*length + body_chunk_bytes);
+                    request.body.resize(*length);
+                }
                 read_next_chunk(std::make_unique<BodyRead>(&scheme, std::move(request), std::move(pending),
                                                            std::move(stream)));
                 return;

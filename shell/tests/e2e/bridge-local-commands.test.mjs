@@ -1,5 +1,5 @@
 import assert from "node:assert/strict";
-import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
+import { mkdir, readdir, readFile, rm, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { after, before, describe, it } from "node:test";
@@ -78,6 +78,57 @@ describe("the local commands of the export flow, called from the page", () => {
         await app.waitFor(`return !window.beforeReload && ${pageShown}`);
       }
     }
+  });
+
+  // A body of `size` bytes holding every byte value, made alike on both sides.
+  const bodyBytes = `(size) => {
+    const bytes = new Uint8Array(size);
+    for (let i = 0; i < size; i++) bytes[i] = (i * 31 + (i >> 8)) & 0xff;
+    return bytes;
+  }`;
+  const expectedBytes = (size) => {
+    const bytes = Buffer.alloc(size);
+    for (let i = 0; i < size; i++) bytes[i] = (i * 31 + (i >> 8)) & 0xff;
+    return bytes;
+  };
+  const writeLarge = (size, options) =>
+    app.executeAsync(
+      `const [size, options, done] = arguments;
+       window.__TOLVARIN_BRIDGE__.invoke("plugin:fs|write_file", (${bodyBytes})(size), options)
+         .then((value) => done({ resolved: value }), (reason) => done({ rejected: String(reason) }));`,
+      size,
+      options,
+    );
+
+  it("writes large bodies byte for byte, up to exactly the size limit", async () => {
+    const mib = 1024 * 1024;
+    for (const size of [4 * mib, 4 * mib + 1, 10 * mib + 3, 256 * mib]) {
+      const name = `large-${size}.bin`;
+      assert.deepEqual(await writeLarge(size, writeOptions(name)), { resolved: null }, name);
+      const written = await readFile(path.join(downloads, name));
+      assert.ok(written.equals(expectedBytes(size)), `${name} holds other bytes`);
+      await rm(path.join(downloads, name));
+    }
+  });
+
+  it("leaves the target untouched when it refuses a large body", async () => {
+    const kept = path.join(downloads, "kept.bin");
+    await writeFile(kept, "keep me");
+    const outside = path.join(home, "outside-large.bin");
+    const cases = [
+      {
+        options: {
+          headers: { path: "kept.bin", options: JSON.stringify({ baseDir: downloadsFolder, createNew: true }) },
+        },
+        text: `failed to open file at path: ${kept} with error: File exists (os error 17)`,
+      },
+      { options: { headers: { path: encodeURIComponent(outside) } }, text: `forbidden path: ${outside}` },
+    ];
+    for (const { options, text } of cases) {
+      assert.deepEqual(await writeLarge(10 * 1024 * 1024, options), { rejected: text });
+    }
+    assert.equal(await readFile(kept, "utf8"), "keep me");
+    assert.deepEqual((await readdir(home)).includes("outside-large.bin"), false);
   });
 
   it("refuses writes outside Downloads, a deeply nested options header and a body over 256 MiB", async () => {

@@ -4,10 +4,12 @@
 // Input: one mode byte, then the call. Mode bit 0: posted message (else a bridge scheme request, written as
 // "METHOD\nURI\nName: value\n...\n\nbody"); bit 1: put this launch's key into the call, so that it gets past
 // the key check; bit 2: the call comes from a remote page; bit 3 (over bit 0): a message to the reply
-// handler, its texts separated by NUL bytes.
+// handler, its texts separated by NUL bytes. A bridge scheme input may hold several requests, separated by a
+// line "--part--", which go in order through one keeper of body parts, as the parts of large bodies do.
 //
 // plugin:fs|write_file is the real command, reading its path and options headers, with a Downloads folder in
 // a temporary home folder that is removed when the run ends.
+#include "bridge/body_parts.h"
 #include "bridge/bridge_protocol.h"
 #include "bridge/dispatch.h"
 #include "bridge/invoke_message.h"
@@ -114,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ApplicationCommandHandler application = handle_application_command;
     std::ostringstream errors;
 
-    CommandCall call;
+    std::vector<CommandCall> calls;
     if ((mode & 8) != 0) {
         std::vector<std::string> fields;
         std::string_view rest = text;
@@ -127,42 +129,59 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!parsed) {
             return 0;
         }
-        call = std::move(*parsed);
+        calls.push_back(std::move(*parsed));
     } else if ((mode & 1) != 0) {
         auto parsed = parse_posted_message(text, {page, "main", "main"});
         if (!parsed) {
             return 0;
         }
-        call = std::move(*parsed);
+        calls.push_back(std::move(*parsed));
     } else {
-        auto parsed = parse_scheme_request(scheme_request(text, page));
-        if (auto* answer = std::get_if<SchemeAnswer>(&parsed)) {
-            if (answer->status == 200 && answer->body.size() > 0) {
-                __builtin_trap(); // an immediate answer is a preflight, which has no body
+        constexpr std::string_view separator = "\n--part--\n";
+        BodyParts parts{std::string(launch_key)};
+        std::string_view rest = text;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find(separator);
+            auto parsed = parse_scheme_request(scheme_request(rest.substr(0, end), page));
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + separator.size());
+            if (auto* call = std::get_if<CommandCall>(&parsed)) {
+                if ((mode & 2) != 0) {
+                    call->invocation_key = std::string(launch_key);
+                }
+                parsed = parts.take(std::move(*call), BodyParts::Clock::now());
             }
-            return 0;
+            if (auto* answer = std::get_if<SchemeAnswer>(&parsed)) {
+                // An immediate answer is a preflight or a stored part, neither with a body, or a refusal.
+                if (answer->status == 200 && answer->body.size() > 0) {
+                    __builtin_trap();
+                }
+                continue;
+            }
+            calls.push_back(std::move(std::get<CommandCall>(parsed)));
         }
-        call = std::move(std::get<CommandCall>(parsed));
-    }
-    if ((mode & 2) != 0) {
-        call.invocation_key = std::string(launch_key);
     }
 
-    const bool expects_answer = call.invocation_key == launch_key;
-    const CommandCall kept = call;
-    int answers = 0;
-    dispatch_command_call(
-        {launch_key, access_list, groups, application, errors}, std::move(call), [&](CommandResult result) {
-            ++answers;
-            const SchemeAnswer scheme = scheme_answer(result);
-            const std::string reply = invoke_reply(result, *channel);
-            const std::string script = posted_answer_script(kept, std::move(result), *channel);
-            if (scheme.status != 200 || script.empty() || reply.size() < 1) {
-                __builtin_trap();
-            }
-        });
-    if (answers != (expects_answer ? 1 : 0)) {
-        __builtin_trap();
+    for (CommandCall& call : calls) {
+        if ((mode & 2) != 0) {
+            call.invocation_key = std::string(launch_key);
+        }
+        const bool expects_answer = call.invocation_key == launch_key;
+        const CommandCall kept = call;
+        int answers = 0;
+        dispatch_command_call({launch_key, access_list, groups, application, errors}, std::move(call),
+                              [&](CommandResult result) {
+                                  ++answers;
+                                  const SchemeAnswer scheme = scheme_answer(result);
+                                  const std::string reply = invoke_reply(result, *channel);
+                                  const std::string script =
+                                      posted_answer_script(kept, std::move(result), *channel);
+                                  if (scheme.status != 200 || script.empty() || reply.empty()) {
+                                      __builtin_trap();
+                                  }
+                              });
+        if (answers != (expects_answer ? 1 : 0)) {
+            __builtin_trap();
+        }
     }
     return 0;
 }

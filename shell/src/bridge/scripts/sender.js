@@ -20,6 +20,12 @@
 
   const tag = (v) => Object.prototype.toString.call(v)
   const isRaw = (payload) => tag(payload) === '[object ArrayBuffer]' || ArrayBuffer.isView(payload)
+  const rawBytes = (payload) =>
+    ArrayBuffer.isView(payload)
+      ? new Uint8Array(payload.buffer, payload.byteOffset, payload.byteLength)
+      : new Uint8Array(payload)
+  // Parts of a large body in flight at once.
+  const partsInFlight = 4
 
   function plainHeaders(headers) {
     const record = {}
@@ -113,6 +119,52 @@
     )
   }
 
+  // The engine hands a request body to the shell in time that grows faster than the body, so a large one goes
+  // in parts, a few at a time. The shell stores every part but the last, whose answer is the call's; a refused
+  // part answers the call at once and no further part goes out.
+  function sendInParts(address, bytes, headers, callback, error, call) {
+    let next = 0
+    let answered = false
+    let settled = false
+    const settle = (id, data) => {
+      if (!settled) {
+        settled = true
+        bridge.runCallback(id, data)
+      }
+    }
+    const sendParts = () => {
+      if (answered || settled || next >= bytes.byteLength) {
+        return undefined
+      }
+      const offset = next
+      next += protocol.partBytes
+      const partHeaders = { ...headers }
+      setHeader(partHeaders, protocol.partOffsetHeader, String(offset))
+      setHeader(partHeaders, protocol.bodyLengthHeader, String(bytes.byteLength))
+      const body = bytes.subarray(offset, offset + protocol.partBytes)
+      return fetchFromShell(address, { method: 'POST', body, headers: partHeaders }).then((response) => {
+        const marker = response.headers.get(protocol.answerMarkerHeader)
+        if (marker === protocol.partStored) {
+          return sendParts()
+        }
+        answered = true
+        return readAnswer(response).then(
+          (data) => settle(marker === 'ok' ? callback : error, data),
+          (failure) => settle(error, String(failure)),
+        )
+      })
+    }
+    Promise.all(Array.from({ length: partsInFlight }, sendParts)).then(
+      () => settle(error, 'the shell answered no part of the call'),
+      (failure) => {
+        if (!settled) {
+          settled = true
+          moveToPostedMessages(failure, call)
+        }
+      },
+    )
+  }
+
   function sendByScheme(cmd, callback, error, payload, options) {
     const headers = plainHeaders(options.headers)
     let body
@@ -127,6 +179,10 @@
     setHeader(headers, protocol.errorHeader, String(error))
     setHeader(headers, protocol.invocationKeyHeader, invokeKey)
     const address = `${protocol.scheme}://localhost/${encodeURIComponent(cmd)}`
+    if (isRaw(payload) && payload.byteLength > protocol.partBytes) {
+      sendInParts(address, rawBytes(payload), headers, callback, error, [cmd, callback, error, payload, options])
+      return
+    }
     fetchFromShell(address, { method: 'POST', body, headers }).then(
       (response) => {
         const ok = response.headers.get(protocol.answerMarkerHeader) === 'ok'

@@ -1,0 +1,128 @@
+#include "bridge/body_parts.h"
+
+#include "bridge/bridge_protocol.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <iterator>
+#include <optional>
+
+namespace tolvarin {
+namespace {
+
+std::string lower(std::string_view text) {
+    std::string result(text);
+    std::ranges::transform(result, result.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return result;
+}
+
+std::optional<std::uint64_t> decimal(const std::string& text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+BodyParts::BodyParts(std::string invocation_key) : invocation_key_(std::move(invocation_key)) {}
+
+std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock::time_point now) {
+    static const std::string offset_name = lower(part_offset_header);
+    static const std::string length_name = lower(body_length_header);
+    const auto offset_header = call.headers.find(offset_name);
+    const auto length_header = call.headers.find(length_name);
+    if (offset_header == call.headers.end() && length_header == call.headers.end()) {
+        return call;
+    }
+    if (call.invocation_key != invocation_key_ || !call.origin) {
+        return call;
+    }
+    drop_idle(now);
+    auto* part = std::get_if<Bytes>(&call.payload);
+    const auto offset = offset_header == call.headers.end() ? std::nullopt : decimal(offset_header->second);
+    const auto length = length_header == call.headers.end() ? std::nullopt : decimal(length_header->second);
+    const Key key{*call.origin, call.webview_label, call.callback_id, call.error_id};
+    auto body = bodies_.find(key);
+    const auto refuse = [&](std::string_view text) -> SchemeAnswer {
+        if (body != bodies_.end()) {
+            forget(body);
+        }
+        return malformed_call_answer(text);
+    };
+    if (part == nullptr || part->empty()) {
+        return refuse("a part of a call's body must be raw bytes");
+    }
+    if (!offset || !length) {
+        return refuse("the part's offset or the body's length is not a decimal number");
+    }
+    if (*length > max_call_body_bytes) {
+        if (body != bodies_.end()) {
+            forget(body);
+        }
+        return oversized_call_answer();
+    }
+    if (*offset > *length || part->size() > *length - *offset) {
+        return refuse("the part lies outside the body");
+    }
+    if (body == bodies_.end()) {
+        if (kept_ + *length > max_kept_bytes) {
+            return refuse("too many large calls are under way at once");
+        }
+        body = bodies_.emplace(key, Body{.length = *length}).first;
+        body->second.bytes.reserve(*length);
+        kept_ += *length;
+    } else if (body->second.length != *length) {
+        return refuse("the parts of the call name different body lengths");
+    }
+    Body& kept = body->second;
+    // The part must not overlap the bytes that are in, nor an early part before or after it.
+    const std::uint64_t end = *offset + part->size();
+    const auto after = kept.early.lower_bound(*offset);
+    const bool overlaps_after = after != kept.early.end() && after->first < end;
+    const bool overlaps_before =
+        after != kept.early.begin() && std::prev(after)->first + std::prev(after)->second.size() > *offset;
+    if (*offset < kept.bytes.size() || overlaps_after || overlaps_before) {
+        return refuse("the part overlaps another part of the body");
+    }
+    kept.last_part = now;
+    if (*offset > kept.bytes.size()) {
+        kept.early.emplace(*offset, std::move(*part));
+        return part_stored_answer();
+    }
+    kept.bytes.insert(kept.bytes.end(), part->begin(), part->end());
+    while (!kept.early.empty() && kept.early.begin()->first == kept.bytes.size()) {
+        const Bytes& next = kept.early.begin()->second;
+        kept.bytes.insert(kept.bytes.end(), next.begin(), next.end());
+        kept.early.erase(kept.early.begin());
+    }
+    if (kept.bytes.size() < kept.length) {
+        return part_stored_answer();
+    }
+    call.payload = std::move(kept.bytes);
+    call.headers.erase(offset_name);
+    call.headers.erase(length_name);
+    forget(body);
+    return call;
+}
+
+void BodyParts::drop_idle(Clock::time_point now) {
+    for (auto body = bodies_.begin(); body != bodies_.end();) {
+        const auto next = std::next(body);
+        if (now - body->second.last_part >= idle_limit) {
+            forget(body);
+        }
+        body = next;
+    }
+}
+
+void BodyParts::forget(std::map<Key, Body>::iterator body) {
+    kept_ -= body->second.length;
+    bodies_.erase(body);
+}
+
+} // namespace tolvarin

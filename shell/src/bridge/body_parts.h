@@ -1,0 +1,61 @@
+#pragma once
+
+#include "bridge/command_call.h"
+#include "bridge/scheme_request.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <variant>
+
+namespace tolvarin {
+
+// The parts of large raw bodies (bridge_protocol.h), kept until each call's last part is in. One per web
+// view; main thread only.
+class BodyParts {
+  public:
+    using Clock = std::chrono::steady_clock;
+    // A call whose parts stop arriving for this long is forgotten.
+    static constexpr auto idle_limit = std::chrono::seconds(60);
+    // Bytes kept for all unfinished calls together: room for two calls of the largest body at once.
+    static constexpr std::uint64_t max_kept_bytes = 2 * max_call_body_bytes;
+
+    // `invocation_key`: the launch's key. Parts of a call without it, or from a page that cannot be placed,
+    // are never kept.
+    explicit BodyParts(std::string invocation_key);
+
+    // A call read from one request of the bridge scheme. Not a part: the call as it is. A part: the whole
+    // call once this was its last missing part (its body all parts in order), else the stored marker, or a
+    // refusal for a part that does not fit its call (its other parts are then forgotten too), or the size
+    // refusal for a body over the limit. A part that cannot be kept is handed on as a call, for the
+    // dispatcher to drop or refuse.
+    std::variant<CommandCall, SchemeAnswer> take(CommandCall call, Clock::time_point now);
+
+    // Forgets the calls whose parts stopped arriving.
+    void drop_idle(Clock::time_point now);
+
+    // The bytes kept for unfinished calls.
+    std::uint64_t kept_bytes() const { return kept_; }
+
+  private:
+    // The parts come about in order: each is appended once the bytes before it are in, and a part that comes
+    // early waits beside them. The body is never filled with anything but its own bytes.
+    struct Body {
+        std::uint64_t length = 0;
+        Bytes bytes;                          // the body's start, as far as it is in without a gap
+        std::map<std::uint64_t, Bytes> early; // parts beyond a gap, by offset
+        Clock::time_point last_part;
+    };
+    // A call's parts come from one page of one web view, under the call's two ids.
+    using Key = std::tuple<std::string, std::string, std::uint32_t, std::uint32_t>;
+
+    void forget(std::map<Key, Body>::iterator body);
+
+    std::string invocation_key_;
+    std::map<Key, Body> bodies_;
+    std::uint64_t kept_ = 0;
+};
+
+} // namespace tolvarin

@@ -1,0 +1,184 @@
+#include "bridge/body_parts.h"
+#include "bridge/bridge_protocol.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace tolvarin {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view launch_key = "0123456789abcdefghij";
+
+// A body holding every byte value, in an order that differs from one part to the next.
+Bytes every_byte_value(std::size_t size) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 31 + (i >> 8));
+    }
+    return bytes;
+}
+
+CommandCall part_of(const Bytes& body, std::size_t offset, std::size_t size, std::uint32_t callback = 1) {
+    CommandCall call;
+    call.key = "plugin:fs|write_file";
+    call.callback_id = callback;
+    call.error_id = callback + 1;
+    call.invocation_key = std::string(launch_key);
+    call.origin = "tolvarin://localhost/index.html";
+    call.payload = Bytes(body.begin() + offset, body.begin() + offset + size);
+    call.headers = {{"path", "a.bin"},
+                    {"tolvarin-part-offset", std::to_string(offset)},
+                    {"tolvarin-body-length", std::to_string(body.size())}};
+    return call;
+}
+
+std::string marker(const SchemeAnswer& answer) {
+    for (const auto& [name, value] : answer.headers) {
+        if (name == answer_marker_header) {
+            return value;
+        }
+    }
+    return "";
+}
+
+std::string text(const SchemeAnswer& answer) {
+    return {answer.body.begin(), answer.body.end()};
+}
+
+const auto now = BodyParts::Clock::now();
+
+TEST(BodyParts, PutsAWholeBodyTogetherFromPartsInAnyOrder) {
+    const Bytes body = every_byte_value(10 * 1000 + 7);
+    const std::vector<std::vector<std::size_t>> orders = {{0, 1, 2, 3}, {3, 1, 0, 2}, {2, 3, 1, 0}};
+    for (const auto& order : orders) {
+        BodyParts parts{std::string(launch_key)};
+        std::optional<CommandCall> whole;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const std::size_t offset = order[i] * 3000;
+            auto taken =
+                parts.take(part_of(body, offset, std::min<std::size_t>(3000, body.size() - offset)), now);
+            if (i + 1 < order.size()) {
+                ASSERT_TRUE(std::holds_alternative<SchemeAnswer>(taken));
+                EXPECT_EQ(marker(std::get<SchemeAnswer>(taken)), "stored");
+                EXPECT_EQ(std::get<SchemeAnswer>(taken).status, 200);
+            } else {
+                ASSERT_TRUE(std::holds_alternative<CommandCall>(taken));
+                whole = std::move(std::get<CommandCall>(taken));
+            }
+        }
+        EXPECT_EQ(std::get<Bytes>(whole->payload), body);
+        EXPECT_EQ(whole->headers, (Headers{{"path", "a.bin"}}));
+        EXPECT_EQ(parts.kept_bytes(), 0U);
+    }
+}
+
+TEST(BodyParts, KeepsTheCallsOfDifferentIdsAndPagesApart) {
+    const Bytes first = every_byte_value(20);
+    const Bytes second(20, 7);
+    BodyParts parts{std::string(launch_key)};
+    CommandCall from_elsewhere = part_of(second, 10, 10);
+    from_elsewhere.origin = "https://example.com/";
+    EXPECT_TRUE(std::holds_alternative<SchemeAnswer>(parts.take(part_of(first, 0, 10), now)));
+    EXPECT_TRUE(std::holds_alternative<SchemeAnswer>(parts.take(part_of(second, 0, 10, 5), now)));
+    EXPECT_TRUE(std::holds_alternative<SchemeAnswer>(parts.take(std::move(from_elsewhere), now)));
+    auto done = parts.take(part_of(first, 10, 10), now);
+    ASSERT_TRUE(std::holds_alternative<CommandCall>(done));
+    EXPECT_EQ(std::get<Bytes>(std::get<CommandCall>(done).payload), first);
+    EXPECT_EQ(parts.kept_bytes(), 40U);
+}
+
+TEST(BodyParts, HandsOnCallsItMustNotKeep) {
+    const Bytes body = every_byte_value(20);
+    CommandCall whole = part_of(body, 0, 20);
+    whole.headers.clear();
+    CommandCall wrong_key = part_of(body, 0, 10);
+    wrong_key.invocation_key = "0123456789abcdefghiJ";
+    CommandCall unplaced = part_of(body, 0, 10);
+    unplaced.origin = std::nullopt;
+    BodyParts parts{std::string(launch_key)};
+    for (CommandCall& call : std::vector{whole, wrong_key, unplaced}) {
+        EXPECT_TRUE(std::holds_alternative<CommandCall>(parts.take(std::move(call), now)));
+    }
+    EXPECT_EQ(parts.kept_bytes(), 0U);
+}
+
+TEST(BodyParts, RefusesPartsThatDoNotFitTheirCallAndForgetsTheCall) {
+    const Bytes body = every_byte_value(30);
+    const auto with = [&](std::size_t offset, std::size_t size, std::function<void(CommandCall&)> change) {
+        CommandCall call = part_of(body, offset, size);
+        change(call);
+        return call;
+    };
+    const auto as_is = [](CommandCall&) {};
+    struct Case {
+        CommandCall part;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {with(10, 10, as_is), "the part overlaps another part of the body"},
+        {with(5, 10, as_is), "the part overlaps another part of the body"},
+        {with(20, 10, [](CommandCall& c) { c.headers["tolvarin-body-length"] = "31"; }),
+         "the parts of the call name different body lengths"},
+        {with(25, 5, [](CommandCall& c) { c.headers["tolvarin-part-offset"] = "26"; }),
+         "the part lies outside the body"},
+        {with(20, 10, [](CommandCall& c) { c.headers["tolvarin-part-offset"] = "-20"; }),
+         "the part's offset or the body's length is not a decimal number"},
+        {with(20, 10, [](CommandCall& c) { c.headers.erase("tolvarin-body-length"); }),
+         "the part's offset or the body's length is not a decimal number"},
+        {with(20, 10,
+              [](CommandCall& c) {
+                  c.payload = json::array({1, 2});
+              }),
+         "a part of a call's body must be raw bytes"},
+        {with(20, 10, [](CommandCall& c) { c.payload = Bytes{}; }),
+         "a part of a call's body must be raw bytes"},
+    };
+    for (const auto& [part, refusal] : cases) {
+        BodyParts parts{std::string(launch_key)};
+        ASSERT_TRUE(std::holds_alternative<SchemeAnswer>(parts.take(part_of(body, 10, 10), now)));
+        auto refused = parts.take(part, now);
+        ASSERT_TRUE(std::holds_alternative<SchemeAnswer>(refused)) << refusal;
+        EXPECT_EQ(std::get<SchemeAnswer>(refused).status, 500) << refusal;
+        EXPECT_EQ(marker(std::get<SchemeAnswer>(refused)), "error") << refusal;
+        EXPECT_EQ(text(std::get<SchemeAnswer>(refused)), refusal);
+        EXPECT_EQ(parts.kept_bytes(), 0U) << refusal;
+    }
+}
+
+TEST(BodyParts, TakesABodyOfTheLargestSizeAndRefusesOneByteMore) {
+    BodyParts parts{std::string(launch_key)};
+    CommandCall over = part_of(every_byte_value(10), 0, 10);
+    over.headers["tolvarin-body-length"] = std::to_string(max_call_body_bytes + 1);
+    auto refused = parts.take(std::move(over), now);
+    ASSERT_TRUE(std::holds_alternative<SchemeAnswer>(refused));
+    EXPECT_EQ(std::get<SchemeAnswer>(refused).status, 413);
+    EXPECT_EQ(text(std::get<SchemeAnswer>(refused)),
+              "the call's body is larger than the limit of 268435456 bytes");
+
+    // Two calls of the largest size may be under way at once; a third waits for room.
+    for (std::uint32_t callback : {1U, 3U, 5U}) {
+        CommandCall largest = part_of(every_byte_value(10), 0, 10, callback);
+        largest.headers["tolvarin-body-length"] = std::to_string(max_call_body_bytes);
+        auto taken = parts.take(std::move(largest), now);
+        ASSERT_TRUE(std::holds_alternative<SchemeAnswer>(taken));
+        EXPECT_EQ(text(std::get<SchemeAnswer>(taken)),
+                  callback == 5 ? "too many large calls are under way at once" : "");
+    }
+}
+
+TEST(BodyParts, ForgetsCallsWhosePartsStopArriving) {
+    const Bytes body = every_byte_value(20);
+    BodyParts parts{std::string(launch_key)};
+    ASSERT_TRUE(std::holds_alternative<SchemeAnswer>(parts.take(part_of(body, 10, 10), now)));
+    parts.drop_idle(now + BodyParts::idle_limit - std::chrono::seconds(1));
+    EXPECT_EQ(parts.kept_bytes(), 20U);
+    parts.drop_idle(now + BodyParts::idle_limit);
+    EXPECT_EQ(parts.kept_bytes(), 0U);
+    // The late part then starts the call anew.
+    EXPECT_TRUE(std::holds_alternative<SchemeAnswer>(parts.take(part_of(body, 0, 10), now)));
+}
+
+} // namespace
+} // namespace tolvarin
