@@ -58,7 +58,11 @@ export function PermanentDeletion({ title, id, name, deletion }: PermanentDeleti
         </AlertDialogHeader>
         <AlertDialogFooter>
           <AlertDialogCancel>Cancel</AlertDialogCancel>
-          <AlertDialogAction className="bg-destructive text-inherit hover:bg-destructive/90" disabled={sent} onClick={confirm}>
+          <AlertDialogAction
+            className="bg-destructive text-inherit hover:bg-destructive/90"
+            disabled={sent}
+            onClick={confirm}
+          >
             Delete permanently
           </AlertDialogAction>
         </AlertDialogFooter>

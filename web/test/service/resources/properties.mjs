@@ -35,7 +35,8 @@ function propertyProblems(body, { creating }) {
   }
   const schedule = body.exportSchedule;
   if (has("exportSchedule") && schedule !== null && schedule !== "") {
-    if (String(schedule).trim().split(/\s+/).length !== 5) problems.push("exportSchedule must be a valid cron expression");
+    const fields = String(schedule).trim().split(/\s+/);
+    if (fields.length !== 5) problems.push("exportSchedule must be a valid cron expression");
   }
   return problems;
 }
