@@ -11,6 +11,7 @@ import {
 } from "@/api/properties";
 import { PropertyActions } from "@/features/admin/property-actions";
 import { PropertyFormDialog } from "@/features/admin/property-form-dialog";
+import { PropertyRowCommandsContext, type RowCommands } from "@/features/admin/row-commands";
 import { StatusBadge } from "@/features/admin/status-badge";
 import { STATUS_FILTERS, isActiveFilter, isStatusFilter, type StatusFilter } from "@/features/admin/status-filter";
 import { Button } from "@/kit/button";
@@ -24,6 +25,28 @@ import { toast } from "@/layout/toast";
 function campaignDay(day: string | null): string {
   return day ?? "—";
 }
+
+const columns: ColumnDef<Property>[] = [
+  { id: "name", header: "Name", cell: ({ row }) => <span className="font-medium">{row.original.name}</span> },
+  { id: "contactEmail", header: "Contact Email", cell: ({ row }) => row.original.contactEmail },
+  {
+    id: "campaign",
+    header: "Campaign Period",
+    cell: ({ row }) => (
+      <span className="font-mono text-xs">
+        {campaignDay(row.original.campaignStart)} → {campaignDay(row.original.campaignEnd)}
+      </span>
+    ),
+  },
+  { id: "multiEntryLimit", header: "Entry Limit", cell: ({ row }) => "×" + String(row.original.multiEntryLimit) },
+  {
+    id: "confidenceThreshold",
+    header: "Confidence",
+    cell: ({ row }) => String(row.original.confidenceThreshold) + "%",
+  },
+  { id: "status", header: "Status", cell: ({ row }) => <StatusBadge active={row.original.isActive} /> },
+  { id: "actions", header: "", cell: ({ row }) => <PropertyActions property={row.original} /> },
+];
 
 export function PropertiesPage() {
   const [status, setStatus] = useState<StatusFilter>("all");
@@ -41,57 +64,25 @@ export function PropertiesPage() {
   const list = useProperties(params);
   useLastPageWithin(paging, list.data?.total);
 
-  const deactivation = useDeactivateProperty();
-  const reactivation = useReactivateProperty();
-  const deactivate = deactivation.mutate;
-  const reactivate = reactivation.mutate;
-
-  const columns = useMemo<ColumnDef<Property>[]>(
-    () => [
-      { id: "name", header: "Name", cell: ({ row }) => <span className="font-medium">{row.original.name}</span> },
-      { id: "contactEmail", header: "Contact Email", cell: ({ row }) => row.original.contactEmail },
-      {
-        id: "campaign",
-        header: "Campaign Period",
-        cell: ({ row }) => (
-          <span className="font-mono text-xs">
-            {campaignDay(row.original.campaignStart)} → {campaignDay(row.original.campaignEnd)}
-          </span>
-        ),
-      },
-      { id: "multiEntryLimit", header: "Entry Limit", cell: ({ row }) => "×" + String(row.original.multiEntryLimit) },
-      {
-        id: "confidenceThreshold",
-        header: "Confidence",
-        cell: ({ row }) => String(row.original.confidenceThreshold) + "%",
-      },
-      { id: "status", header: "Status", cell: ({ row }) => <StatusBadge active={row.original.isActive} /> },
-      {
-        id: "actions",
-        header: "",
-        cell: ({ row }) => (
-          <PropertyActions
-            property={row.original}
-            onEdit={setEditing}
-            onDeactivate={(property) =>
-              deactivate(property.id, {
-                onSuccess: () => toast.success(property.name + " deactivated"),
-                onError: (error) => toast.error(error.message),
-              })
-            }
-            onReactivate={(property) =>
-              reactivate(property.id, {
-                onSuccess: () => toast.success(property.name + " reactivated"),
-                onError: (error) => toast.error(error.message),
-              })
-            }
-            deactivating={deactivation.isPending}
-            reactivating={reactivation.isPending}
-          />
-        ),
-      },
-    ],
-    [deactivate, reactivate, deactivation.isPending, reactivation.isPending],
+  const { mutate: deactivate, isPending: deactivating } = useDeactivateProperty();
+  const { mutate: reactivate, isPending: reactivating } = useReactivateProperty();
+  const commands = useMemo<RowCommands<Property>>(
+    () => ({
+      edit: setEditing,
+      deactivate: (property) =>
+        deactivate(property.id, {
+          onSuccess: () => toast.success(property.name + " deactivated"),
+          onError: (error) => toast.error(error.message),
+        }),
+      reactivate: (property) =>
+        reactivate(property.id, {
+          onSuccess: () => toast.success(property.name + " reactivated"),
+          onError: (error) => toast.error(error.message),
+        }),
+      deactivating,
+      reactivating,
+    }),
+    [deactivate, reactivate, deactivating, reactivating],
   );
 
   return (
@@ -129,17 +120,19 @@ export function PropertiesPage() {
         </Select>
       </div>
 
-      <DataTable
-        columns={columns}
-        data={list.data?.data ?? []}
-        getRowId={(property) => property.id}
-        page={paging.page}
-        pageSize={paging.pageSize}
-        total={list.data?.total ?? 0}
-        onPageChange={paging.setPage}
-        onPageSizeChange={paging.setPageSize}
-        isLoading={list.isLoading}
-      />
+      <PropertyRowCommandsContext value={commands}>
+        <DataTable
+          columns={columns}
+          data={list.data?.data ?? []}
+          getRowId={(property) => property.id}
+          page={paging.page}
+          pageSize={paging.pageSize}
+          total={list.data?.total ?? 0}
+          onPageChange={paging.setPage}
+          onPageSizeChange={paging.setPageSize}
+          isLoading={list.isLoading}
+        />
+      </PropertyRowCommandsContext>
 
       <PropertyFormDialog open={adding} onOpenChange={setAdding} />
       {editing && (

@@ -2,40 +2,35 @@ import { PencilIcon, PowerIcon, PowerOffIcon } from "lucide-react";
 
 import { useDeletePropertyPermanently, type Property } from "@/api/properties";
 import { PermanentDeletion } from "@/features/admin/permanent-deletion";
+import { PropertyRowCommandsContext, useRowCommands } from "@/features/admin/row-commands";
 import { Button } from "@/kit/button";
 
-export interface PropertyActionsProps {
-  property: Property;
-  onEdit: (property: Property) => void;
-  // The status changes are the page's, so that one running change holds back the same button on every row.
-  onDeactivate: (property: Property) => void;
-  onReactivate: (property: Property) => void;
-  deactivating: boolean;
-  reactivating: boolean;
-}
-
-export function PropertyActions({
-  property,
-  onEdit,
-  onDeactivate,
-  onReactivate,
-  deactivating,
-  reactivating,
-}: PropertyActionsProps) {
+export function PropertyActions({ property }: { property: Property }) {
+  const commands = useRowCommands(PropertyRowCommandsContext);
   const deletion = useDeletePropertyPermanently();
   return (
     <div className="flex items-center gap-1">
-      <Button variant="ghost" size="sm" onClick={() => onEdit(property)}>
+      <Button variant="ghost" size="sm" onClick={() => commands.edit(property)}>
         <PencilIcon className="size-3.5" />
         Edit
       </Button>
       {property.isActive ? (
-        <Button variant="ghost" size="sm" disabled={deactivating} onClick={() => onDeactivate(property)}>
+        <Button
+          variant="ghost"
+          size="sm"
+          disabled={commands.deactivating}
+          onClick={() => commands.deactivate(property)}
+        >
           <PowerOffIcon className="size-3.5 text-destructive" />
           Deactivate
         </Button>
       ) : (
-        <Button variant="ghost" size="sm" disabled={reactivating} onClick={() => onReactivate(property)}>
+        <Button
+          variant="ghost"
+          size="sm"
+          disabled={commands.reactivating}
+          onClick={() => commands.reactivate(property)}
+        >
           <PowerIcon className="size-3.5 text-green-600" />
           Reactivate
         </Button>

@@ -2,36 +2,24 @@ import { PencilIcon, ShieldCheckIcon, ShieldOffIcon } from "lucide-react";
 
 import { useDeleteUserPermanently, type User } from "@/features/admin/api";
 import { PermanentDeletion } from "@/features/admin/permanent-deletion";
+import { UserRowCommandsContext, useRowCommands } from "@/features/admin/row-commands";
 import { Button } from "@/kit/button";
 
-export interface UserActionsProps {
-  user: User;
-  onEdit: (user: User) => void;
-  onManageProperties: (user: User) => void;
-  // The status changes are the page's, so that one running change holds back the same button on every row.
-  onDeactivate: (user: User) => void;
-  onReactivate: (user: User) => void;
-  deactivating: boolean;
-  reactivating: boolean;
-}
-
-export function UserActions({
-  user,
-  onEdit,
-  onManageProperties,
-  onDeactivate,
-  onReactivate,
-  deactivating,
-  reactivating,
-}: UserActionsProps) {
+export function UserActions({ user }: { user: User }) {
+  const commands = useRowCommands(UserRowCommandsContext);
   const deletion = useDeleteUserPermanently();
   return (
     <div className="flex items-center gap-1">
-      <Button variant="ghost" size="sm" onClick={() => onEdit(user)}>
+      <Button variant="ghost" size="sm" onClick={() => commands.edit(user)}>
         <PencilIcon className="size-3.5" />
         Edit
       </Button>
-      <Button variant="ghost" size="sm" className="text-muted-foreground" onClick={() => onManageProperties(user)}>
+      <Button
+        variant="ghost"
+        size="sm"
+        className="text-muted-foreground"
+        onClick={() => commands.manageProperties(user)}
+      >
         Properties
       </Button>
       {user.isActive ? (
@@ -39,8 +27,8 @@ export function UserActions({
           variant="ghost"
           size="sm"
           aria-label="Deactivate"
-          disabled={deactivating}
-          onClick={() => onDeactivate(user)}
+          disabled={commands.deactivating}
+          onClick={() => commands.deactivate(user)}
         >
           <ShieldOffIcon className="size-3.5 text-destructive" />
         </Button>
@@ -49,8 +37,8 @@ export function UserActions({
           variant="ghost"
           size="sm"
           aria-label="Reactivate"
-          disabled={reactivating}
-          onClick={() => onReactivate(user)}
+          disabled={commands.reactivating}
+          onClick={() => commands.reactivate(user)}
         >
           <ShieldCheckIcon className="size-3.5 text-green-600" />
         </Button>

@@ -14,6 +14,7 @@ import {
 } from "@/features/admin/api";
 import { EditUserDialog } from "@/features/admin/edit-user-dialog";
 import { InviteUserDialog } from "@/features/admin/invite-user-dialog";
+import { UserRowCommandsContext, type UserRowCommands } from "@/features/admin/row-commands";
 import { StatusBadge } from "@/features/admin/status-badge";
 import { STATUS_FILTERS, isActiveFilter, isStatusFilter, type StatusFilter } from "@/features/admin/status-filter";
 import { UserActions } from "@/features/admin/user-actions";
@@ -44,6 +45,50 @@ function lastLoginText(lastLogin: string): string {
   return Number.isNaN(time.getTime()) ? lastLogin : lastLoginFormat.format(time);
 }
 
+const columns: ColumnDef<User>[] = [
+  { id: "email", header: "Email", cell: ({ row }) => <span className="font-medium">{row.original.email}</span> },
+  {
+    id: "role",
+    header: "Role",
+    // The stored value, lower case, as the service knows it.
+    cell: ({ row }) => (
+      <Badge
+        variant={row.original.role === "client" ? "secondary" : "default"}
+        className={ROLE_BADGE_CLASSES[row.original.role]}
+      >
+        {row.original.role}
+      </Badge>
+    ),
+  },
+  {
+    id: "properties",
+    header: "Properties",
+    cell: ({ row }) => <UserPropertiesCell propertyIds={row.original.propertyIds} />,
+  },
+  {
+    id: "mfa",
+    header: "MFA",
+    cell: ({ row }) =>
+      row.original.mfaEnabled ? (
+        <CheckIcon className="size-4 text-green-600" aria-label="Enabled" />
+      ) : (
+        <XIcon className="size-4 text-muted-foreground" aria-label="Disabled" />
+      ),
+  },
+  { id: "status", header: "Status", cell: ({ row }) => <StatusBadge active={row.original.isActive} /> },
+  {
+    id: "lastLogin",
+    header: "Last Login",
+    cell: ({ row }) =>
+      row.original.lastLogin ? (
+        lastLoginText(row.original.lastLogin)
+      ) : (
+        <span className="text-muted-foreground">Never</span>
+      ),
+  },
+  { id: "actions", header: "", cell: ({ row }) => <UserActions user={row.original} /> },
+];
+
 export function UsersPage() {
   const [role, setRole] = useState<RoleFilter>("all");
   const [status, setStatus] = useState<StatusFilter>("all");
@@ -64,85 +109,32 @@ export function UsersPage() {
   useLastPageWithin(paging, list.data?.total);
 
   const picker = useProperties(PROPERTY_PICKER_PARAMS);
-  const names = useMemo(
+  const propertyNames = useMemo(
     () => new Map((picker.data?.data ?? []).map((property) => [property.id, property.name])),
     [picker.data],
   );
 
-  const deactivation = useDeactivateUser();
-  const reactivation = useReactivateUser();
-  const deactivate = deactivation.mutate;
-  const reactivate = reactivation.mutate;
-
-  const columns = useMemo<ColumnDef<User>[]>(
-    () => [
-      { id: "email", header: "Email", cell: ({ row }) => <span className="font-medium">{row.original.email}</span> },
-      {
-        id: "role",
-        header: "Role",
-        // The stored value, lower case, as the service knows it.
-        cell: ({ row }) => (
-          <Badge
-            variant={row.original.role === "client" ? "secondary" : "default"}
-            className={ROLE_BADGE_CLASSES[row.original.role]}
-          >
-            {row.original.role}
-          </Badge>
-        ),
-      },
-      {
-        id: "properties",
-        header: "Properties",
-        cell: ({ row }) => <UserPropertiesCell propertyIds={row.original.propertyIds} names={names} />,
-      },
-      {
-        id: "mfa",
-        header: "MFA",
-        cell: ({ row }) =>
-          row.original.mfaEnabled ? (
-            <CheckIcon className="size-4 text-green-600" aria-label="Enabled" />
-          ) : (
-            <XIcon className="size-4 text-muted-foreground" aria-label="Disabled" />
-          ),
-      },
-      { id: "status", header: "Status", cell: ({ row }) => <StatusBadge active={row.original.isActive} /> },
-      {
-        id: "lastLogin",
-        header: "Last Login",
-        cell: ({ row }) =>
-          row.original.lastLogin ? (
-            lastLoginText(row.original.lastLogin)
-          ) : (
-            <span className="text-muted-foreground">Never</span>
-          ),
-      },
-      {
-        id: "actions",
-        header: "",
-        cell: ({ row }) => (
-          <UserActions
-            user={row.original}
-            onEdit={setEditing}
-            onManageProperties={setManaging}
-            onDeactivate={(user) =>
-              deactivate(user.id, {
-                onSuccess: () => toast.success(user.email + " deactivated"),
-                onError: (error) => toast.error(error.message),
-              })
-            }
-            onReactivate={(user) =>
-              reactivate(user.id, {
-                onSuccess: () => toast.success(user.email + " reactivated"),
-                onError: (error) => toast.error(error.message),
-              })
-            }
-            deactivating={deactivation.isPending}
-            reactivating={reactivation.isPending}
-          />
-        ),
-      },
-    ],
-    [names, deactivate, reactivate, deactivation.isPending, reactivation.isPending],
+  const { mutate: deactivate, isPending: deactivating } = useDeactivateUser();
+  const { mutate: reactivate, isPending: reactivating } = useReactivateUser();
+  const commands = useMemo<UserRowCommands>(
+    () => ({
+      edit: setEditing,
+      manageProperties: setManaging,
+      deactivate: (user) =>
+        deactivate(user.id, {
+          onSuccess: () => toast.success(user.email + " deactivated"),
+          onError: (error) => toast.error(error.message),
+        }),
+      reactivate: (user) =>
+        reactivate(user.id, {
+          onSuccess: () => toast.success(user.email + " reactivated"),
+          onError: (error) => toast.error(error.message),
+        }),
+      deactivating,
+      reactivating,
+      propertyNames,
+    }),
+    [deactivate, reactivate, deactivating, reactivating, propertyNames],
   );
 
   return (
@@ -185,17 +177,19 @@ export function UsersPage() {
         </Select>
       </div>
 
-      <DataTable
-        columns={columns}
-        data={list.data?.data ?? []}
-        getRowId={(user) => user.id}
-        page={paging.page}
-        pageSize={paging.pageSize}
-        total={list.data?.total ?? 0}
-        onPageChange={paging.setPage}
-        onPageSizeChange={paging.setPageSize}
-        isLoading={list.isLoading}
-      />
+      <UserRowCommandsContext value={commands}>
+        <DataTable
+          columns={columns}
+          data={list.data?.data ?? []}
+          getRowId={(user) => user.id}
+          page={paging.page}
+          pageSize={paging.pageSize}
+          total={list.data?.total ?? 0}
+          onPageChange={paging.setPage}
+          onPageSizeChange={paging.setPageSize}
+          isLoading={list.isLoading}
+        />
+      </UserRowCommandsContext>
 
       <InviteUserDialog
         open={inviting}
