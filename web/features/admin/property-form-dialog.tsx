@@ -1,6 +1,7 @@
-import { useState, type FormEvent, type ReactNode } from "react";
+import { useState, type FormEvent } from "react";
 
 import { useCreateProperty, useUpdateProperty, type Property } from "@/api/properties";
+import { LabelledField } from "@/features/admin/labelled-field";
 import {
   PROPERTY_FORM_DEFAULTS,
   toPropertyFormValues,
@@ -9,7 +10,6 @@ import {
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Input } from "@/kit/input";
-import { Label } from "@/kit/label";
 import { toast } from "@/layout/toast";
 
 export interface PropertyFormDialogProps {
@@ -17,15 +17,6 @@ export interface PropertyFormDialogProps {
   property?: Property;
   open: boolean;
   onOpenChange: (open: boolean) => void;
-}
-
-function Field({ id, label, children }: { id: string; label: string; children: ReactNode }) {
-  return (
-    <div className="flex flex-col gap-1">
-      <Label htmlFor={id}>{label}</Label>
-      {children}
-    </div>
-  );
 }
 
 // The add form starts from the defaults and returns to them at every close; the edit form starts from its row.
@@ -90,15 +81,15 @@ export function PropertyFormDialog({ property, open, onOpenChange }: PropertyFor
         </DialogHeader>
         {/* The service judges every value but the two required ones, so the browser's own checks stay off. */}
         <form noValidate className="flex flex-col gap-3" onSubmit={submit}>
-          <Field id="prop-name" label="Name">
+          <LabelledField id="prop-name" label="Name">
             <Input
               id="prop-name"
               placeholder="Property name"
               value={values.name}
               onChange={(event) => set("name", event.target.value)}
             />
-          </Field>
-          <Field id="prop-email" label="Contact Email">
+          </LabelledField>
+          <LabelledField id="prop-email" label="Contact Email">
             <Input
               id="prop-email"
               type="email"
@@ -106,27 +97,27 @@ export function PropertyFormDialog({ property, open, onOpenChange }: PropertyFor
               value={values.contactEmail}
               onChange={(event) => set("contactEmail", event.target.value)}
             />
-          </Field>
+          </LabelledField>
           <div className="grid grid-cols-2 gap-2">
-            <Field id="prop-start" label="Campaign Start">
+            <LabelledField id="prop-start" label="Campaign Start">
               <Input
                 id="prop-start"
                 type="date"
                 value={values.campaignStart}
                 onChange={(event) => set("campaignStart", event.target.value)}
               />
-            </Field>
-            <Field id="prop-end" label="Campaign End">
+            </LabelledField>
+            <LabelledField id="prop-end" label="Campaign End">
               <Input
                 id="prop-end"
                 type="date"
                 value={values.campaignEnd}
                 onChange={(event) => set("campaignEnd", event.target.value)}
               />
-            </Field>
+            </LabelledField>
           </div>
           <div className="grid grid-cols-2 gap-2">
-            <Field id="prop-limit" label="Multi-Entry Limit">
+            <LabelledField id="prop-limit" label="Multi-Entry Limit">
               {/* A cleared number field reads as the empty text, which is stored as 0. */}
               <Input
                 id="prop-limit"
@@ -135,8 +126,8 @@ export function PropertyFormDialog({ property, open, onOpenChange }: PropertyFor
                 value={values.multiEntryLimit ?? 1}
                 onChange={(event) => set("multiEntryLimit", Number(event.target.value))}
               />
-            </Field>
-            <Field id="prop-threshold" label="Confidence %">
+            </LabelledField>
+            <LabelledField id="prop-threshold" label="Confidence %">
               <Input
                 id="prop-threshold"
                 type="number"
@@ -145,16 +136,16 @@ export function PropertyFormDialog({ property, open, onOpenChange }: PropertyFor
                 value={values.confidenceThreshold ?? 95}
                 onChange={(event) => set("confidenceThreshold", Number(event.target.value))}
               />
-            </Field>
+            </LabelledField>
           </div>
-          <Field id="prop-schedule" label="Export Schedule (cron)">
+          <LabelledField id="prop-schedule" label="Export Schedule (cron)">
             <Input
               id="prop-schedule"
               placeholder="0 0 * * *"
               value={values.exportSchedule}
               onChange={(event) => set("exportSchedule", event.target.value)}
             />
-          </Field>
+          </LabelledField>
           <DialogFooter showCloseButton>
             <Button type="submit" disabled={pending}>
               {property ? (pending ? "Saving…" : "Save Changes") : pending ? "Creating…" : "Create Property"}

@@ -1,10 +1,8 @@
-import type { ReactNode } from "react";
-
 import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
 import type { UserFormValues } from "@/features/admin/api";
+import { LabelledField } from "@/features/admin/labelled-field";
 import { NO_PROPERTY, ROLES, roleOrClient } from "@/features/admin/user-form";
 import { Input } from "@/kit/input";
-import { Label } from "@/kit/label";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 
 export interface UserFormFieldsProps {
@@ -17,15 +15,6 @@ export interface UserFormFieldsProps {
   // Placeholders the invitation shows and the edit leaves out.
   emailPlaceholder?: string;
   rolePlaceholder?: string;
-}
-
-function Field({ id, label, children }: { id: string; label: string; children: ReactNode }) {
-  return (
-    <div className="flex flex-col gap-1">
-      <Label htmlFor={id}>{label}</Label>
-      {children}
-    </div>
-  );
 }
 
 // The four fields of the invitation and of the edit. The primary-property choice offers the first 100
@@ -45,7 +34,7 @@ export function UserFormFields({
 
   return (
     <div className="flex flex-col gap-3">
-      <Field id={idPrefix + "-email"} label="Email">
+      <LabelledField id={idPrefix + "-email"} label="Email">
         <Input
           id={idPrefix + "-email"}
           type="email"
@@ -53,8 +42,8 @@ export function UserFormFields({
           value={values.email}
           onChange={(event) => set("email", event.target.value)}
         />
-      </Field>
-      <Field id={idPrefix + "-password"} label={passwordLabel}>
+      </LabelledField>
+      <LabelledField id={idPrefix + "-password"} label={passwordLabel}>
         <Input
           id={idPrefix + "-password"}
           type="password"
@@ -63,8 +52,8 @@ export function UserFormFields({
           value={values.password}
           onChange={(event) => set("password", event.target.value)}
         />
-      </Field>
-      <Field id={idPrefix + "-role"} label="Role">
+      </LabelledField>
+      <LabelledField id={idPrefix + "-role"} label="Role">
         <Select value={values.role} onValueChange={(value) => set("role", roleOrClient(value))}>
           <SelectTrigger id={idPrefix + "-role"} className="w-full">
             <SelectValue placeholder={rolePlaceholder} />
@@ -77,8 +66,8 @@ export function UserFormFields({
             ))}
           </SelectContent>
         </Select>
-      </Field>
-      <Field id={idPrefix + "-property"} label={propertyLabel}>
+      </LabelledField>
+      <LabelledField id={idPrefix + "-property"} label={propertyLabel}>
         <Select
           value={values.propertyId ?? NO_PROPERTY}
           onValueChange={(value) => set("propertyId", !value || value === NO_PROPERTY ? null : value)}
@@ -95,7 +84,7 @@ export function UserFormFields({
             ))}
           </SelectContent>
         </Select>
-      </Field>
+      </LabelledField>
     </div>
   );
 }

@@ -1,5 +1,4 @@
 import { CirclePlusIcon, XIcon } from "lucide-react";
-import type { ReactNode } from "react";
 
 import { PROPERTY_PICKER_PARAMS, useProperties, type Property } from "@/api/properties";
 import {
@@ -8,6 +7,7 @@ import {
   useUserProperties,
   type User,
 } from "@/features/admin/api";
+import { AssignmentRow } from "@/features/admin/assignment-row";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { toast } from "@/layout/toast";
@@ -16,24 +16,6 @@ export interface UserPropertiesDialogProps {
   user: User;
   // The page drops the dialog when it closes.
   onClose: () => void;
-}
-
-function PropertyRow({ property, children }: { property: Property; children: ReactNode }) {
-  return (
-    <li className="flex items-center justify-between rounded border px-3 py-1.5 text-sm">
-      <span>{property.name}</span>
-      {children}
-    </li>
-  );
-}
-
-function Section({ title, children }: { title: string; children: ReactNode }) {
-  return (
-    <section className="flex flex-col gap-2" aria-label={title}>
-      <h3 className="text-sm font-medium">{title}</h3>
-      {children}
-    </section>
-  );
 }
 
 // The user's assignments beside the first 100 properties that are not yet among them. The lists move only once
@@ -81,7 +63,8 @@ export function UserPropertiesDialog({ user, onClose }: UserPropertiesDialogProp
           <DialogTitle>Manage Properties — {user.email}</DialogTitle>
         </DialogHeader>
         <div className="flex flex-col gap-4">
-          <Section title="Assigned Properties">
+          <section className="flex flex-col gap-2" aria-label="Assigned Properties">
+            <h3 className="text-sm font-medium">Assigned Properties</h3>
             {assignedQuery.isLoading ? (
               <p className="text-sm text-muted-foreground">Loading…</p>
             ) : assigned.length === 0 ? (
@@ -89,7 +72,7 @@ export function UserPropertiesDialog({ user, onClose }: UserPropertiesDialogProp
             ) : (
               <ul className="flex flex-col gap-1">
                 {assigned.map((property) => (
-                  <PropertyRow key={property.id} property={property}>
+                  <AssignmentRow key={property.id} name={property.name}>
                     <Button
                       variant="ghost"
                       size="sm"
@@ -100,16 +83,17 @@ export function UserPropertiesDialog({ user, onClose }: UserPropertiesDialogProp
                     >
                       <XIcon className="size-3 text-destructive" />
                     </Button>
-                  </PropertyRow>
+                  </AssignmentRow>
                 ))}
               </ul>
             )}
-          </Section>
+          </section>
           {offered.length > 0 && (
-            <Section title="Add to Property">
+            <section className="flex flex-col gap-2" aria-label="Add to Property">
+              <h3 className="text-sm font-medium">Add to Property</h3>
               <ul className="flex flex-col gap-1">
                 {offered.map((property) => (
-                  <PropertyRow key={property.id} property={property}>
+                  <AssignmentRow key={property.id} name={property.name}>
                     <Button
                       variant="ghost"
                       size="sm"
@@ -120,10 +104,10 @@ export function UserPropertiesDialog({ user, onClose }: UserPropertiesDialogProp
                     >
                       <CirclePlusIcon className="size-3.5 text-green-600" />
                     </Button>
-                  </PropertyRow>
+                  </AssignmentRow>
                 ))}
               </ul>
-            </Section>
+            </section>
           )}
         </div>
       </DialogContent>
