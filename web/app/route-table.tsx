@@ -41,6 +41,14 @@ export const routeTable: RouteObject[] = [
             path: "exports",
             lazy: async () => ({ Component: (await import("@/features/exports/exports-page")).ExportsPage }),
           },
+          {
+            path: "properties",
+            lazy: async () => ({ Component: (await import("@/features/admin/properties-page")).PropertiesPage }),
+          },
+          {
+            path: "users",
+            lazy: async () => ({ Component: (await import("@/features/admin/users-page")).UsersPage }),
+          },
           belowTheFrameWithoutScreen,
         ],
       },
