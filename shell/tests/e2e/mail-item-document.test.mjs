@@ -16,6 +16,12 @@ const documentImageDrawn = `
   const image = document.querySelector("img[alt=Mail]");
   return image !== null && image.complete && image.naturalWidth > 0 && image.src;`;
 
+// The web view decodes an image apart from loading it; a picture taken before that shows an empty box.
+const documentImagePainted = `
+  const done = arguments[0];
+  document.querySelector("img[alt=Mail]").decode().then(() => requestAnimationFrame(() => done(true)), done);
+`;
+
 // The web view draws a PDF frame with its own viewer and reports no load for it, so only the frame is awaited.
 const documentFrameShown = `
   const frame = document.querySelector("iframe[title='Mail document']");
@@ -69,6 +75,7 @@ describe("the mail item screen in the program", () => {
     assert.equal(fileRequests.length, 1);
     assert.equal(fileRequests[0].headers.authorization, `Bearer ${accessToken}`);
     assert.equal(fileRequests[0].status, 200);
+    assert.equal(await app.executeAsync(documentImagePainted), true);
     await app.screenshot("mail-item-image");
   });
 
