@@ -45,7 +45,8 @@ describe("mail item requests", () => {
 describe("an item's file", () => {
   it("is fetched with the bearer token alone and answered as a blob", async () => {
     tokenStorage.setTokens("access-1", "refresh-1");
-    const calls = stubFetch(() => new Response(new Uint8Array([0x89, 0x50]), { headers: { "Content-Type": "image/png" } }));
+    const png = new Uint8Array([0x89, 0x50]);
+    const calls = stubFetch(() => new Response(png, { headers: { "Content-Type": "image/png" } }));
 
     const blob = await fetchMailItemImage("m/1");
 

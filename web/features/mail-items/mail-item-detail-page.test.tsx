@@ -91,7 +91,12 @@ describe("MailItemDetailPage", () => {
       ...scanned,
       status: "reviewed",
       confidenceThreshold: threshold,
-      extractedData: { fullName: "Ada", city: "Gatineau", entryCode: "C1", confidenceScores: { fullName: 96, city: 95.6 } },
+      extractedData: {
+        fullName: "Ada",
+        city: "Gatineau",
+        entryCode: "C1",
+        confidenceScores: { fullName: 96, city: 95.6 },
+      },
     });
     await screen.findByText("Ada");
 
@@ -136,7 +141,10 @@ describe("MailItemDetailPage", () => {
     const { calls } = openItem({ ...scanned, id: "a/b?c%" }, undefined, "/mail-items/a%2Fb%3Fc%25");
     await screen.findByText("Ada Tremblay");
 
-    expect(calls.map((call) => call.path).sort()).toEqual(["/mail-items/a%2Fb%3Fc%25", "/mail-items/a%2Fb%3Fc%25/image"]);
+    expect(calls.map((call) => call.path).sort()).toEqual([
+      "/mail-items/a%2Fb%3Fc%25",
+      "/mail-items/a%2Fb%3Fc%25/image",
+    ]);
     expect(screen.getByRole("link", { name: "Open Review" })).toHaveAttribute("href", "#/review/a%2Fb%3Fc%25");
   });
 });

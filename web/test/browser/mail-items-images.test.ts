@@ -51,11 +51,13 @@ describe("thumbnails", () => {
 
   it("show the placeholder for a refused or missing file, and a PDF's square stays blank", async () => {
     const { page, service } = suite;
-    service.answerNext({ path: "/mail-items/m1/image", status: 401, body: { message: "Unauthorized", statusCode: 401 } });
-    await openMailItems(
-      suite,
-      mailItems(4, (index) => [{}, { s3Key: null }, { s3Key: "uploads/entry-3.pdf" }, { s3Key: "entry-4.tiff" }][index] ?? {}),
-    );
+    service.answerNext({
+      path: "/mail-items/m1/image",
+      status: 401,
+      body: { message: "Unauthorized", statusCode: 401 },
+    });
+    const keys = [{}, { s3Key: null }, { s3Key: "uploads/entry-3.pdf" }, { s3Key: "entry-4.tiff" }];
+    await openMailItems(suite, mailItems(4, (index) => keys[index] ?? {}));
 
     await expect.poll(thumbnails).toEqual(["placeholder", "placeholder", "broken", "placeholder"]);
     // A refused file is not a refused session: no renewal, no sign-out.
@@ -87,7 +89,9 @@ describe("object URLs", () => {
     await countObjectUrls(suite);
     await openMailItems(suite, mailItems(2), ADMIN, "/mail-items/m1");
     const documentDrawn = () =>
-      page.getByRole("img", { name: "Mail" }).evaluate((image: HTMLImageElement) => image.complete && image.naturalWidth);
+      page
+        .getByRole("img", { name: "Mail" })
+        .evaluate((image: HTMLImageElement) => image.complete && image.naturalWidth);
     await expect.poll(documentDrawn).toBeGreaterThan(0);
     const first = await liveObjectUrls(suite);
     expect(first).toHaveLength(1);

@@ -122,7 +122,8 @@ describe("the mail item list's requests", () => {
       rows.map((row) => {
         const cell = (n: number) => row.querySelector(`td:nth-child(${n})`);
         const confidence = cell(6)?.firstElementChild;
-        return [cell(4)?.textContent, cell(5)?.textContent, confidence?.textContent, confidence?.getAttribute("data-tone")];
+        const tone = confidence?.getAttribute("data-tone");
+        return [cell(4)?.textContent, cell(5)?.textContent, confidence?.textContent, tone];
       }),
     );
     expect(cells).toEqual([
@@ -251,7 +252,11 @@ describe("deleting from the list", () => {
     const { page, service } = suite;
     await openMailItems(suite, mailItems(2));
     await listAsked(1);
-    service.answerNext({ method: "DELETE", status: 409, body: { message: "Item is locked by a review", statusCode: 409 } });
+    service.answerNext({
+      method: "DELETE",
+      status: 409,
+      body: { message: "Item is locked by a review", statusCode: 409 },
+    });
 
     await (await openRowMenu("Entrant 1")).getByRole("menuitem", { name: "Delete" }).click();
     await page.getByRole("alertdialog").getByRole("button", { name: "Delete" }).click();
