@@ -49,6 +49,16 @@ export const routeTable: RouteObject[] = [
             path: "users",
             lazy: async () => ({ Component: (await import("@/features/admin/users-page")).UsersPage }),
           },
+          {
+            path: "mail-items",
+            lazy: async () => ({ Component: (await import("@/features/mail-items/mail-items-page")).MailItemsPage }),
+          },
+          {
+            path: "mail-items/:id",
+            lazy: async () => ({
+              Component: (await import("@/features/mail-items/mail-item-detail-page")).MailItemDetailPage,
+            }),
+          },
           belowTheFrameWithoutScreen,
         ],
       },

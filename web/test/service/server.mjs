@@ -12,6 +12,7 @@ import { createControl, handleControl } from "./control.mjs";
 import { HttpError, matchPath, parseBody, readBody } from "./http.mjs";
 import { authenticate, authResource } from "./resources/auth.mjs";
 import { exportsResource } from "./resources/exports.mjs";
+import { mailItemsResource } from "./resources/mail-items.mjs";
 import { propertiesResource } from "./resources/properties.mjs";
 import { reviewResource } from "./resources/review.mjs";
 import { usersResource } from "./resources/users.mjs";
@@ -27,7 +28,14 @@ const API_PREFIX = "/api/v1";
 const CONTROL_PREFIX = "/__control";
 
 /** @type {ResourceModule[]} */
-const RESOURCES = [authResource, propertiesResource, exportsResource, reviewResource, usersResource];
+const RESOURCES = [
+  authResource,
+  propertiesResource,
+  exportsResource,
+  reviewResource,
+  usersResource,
+  mailItemsResource,
+];
 
 function corsHeaders(request) {
   return {
