@@ -14,6 +14,7 @@ import { authenticate, authResource } from "./resources/auth.mjs";
 import { exportsResource } from "./resources/exports.mjs";
 import { propertiesResource } from "./resources/properties.mjs";
 import { reviewResource } from "./resources/review.mjs";
+import { schemasResource } from "./resources/schemas.mjs";
 import { createStore } from "./store.mjs";
 
 /**
@@ -26,7 +27,7 @@ const API_PREFIX = "/api/v1";
 const CONTROL_PREFIX = "/__control";
 
 /** @type {ResourceModule[]} */
-const RESOURCES = [authResource, propertiesResource, exportsResource, reviewResource];
+const RESOURCES = [authResource, propertiesResource, exportsResource, reviewResource, schemasResource];
 
 function corsHeaders(request) {
   return {
