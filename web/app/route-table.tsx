@@ -41,6 +41,14 @@ export const routeTable: RouteObject[] = [
             path: "exports",
             lazy: async () => ({ Component: (await import("@/features/exports/exports-page")).ExportsPage }),
           },
+          {
+            path: "schemas",
+            lazy: async () => ({ Component: (await import("@/features/schemas/schemas-page")).SchemasPage }),
+          },
+          {
+            path: "codes",
+            lazy: async () => ({ Component: (await import("@/features/schemas/codes-page")).CodesPage }),
+          },
           belowTheFrameWithoutScreen,
         ],
       },
