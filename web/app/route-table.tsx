@@ -59,6 +59,14 @@ export const routeTable: RouteObject[] = [
               Component: (await import("@/features/mail-items/mail-item-detail-page")).MailItemDetailPage,
             }),
           },
+          {
+            path: "schemas",
+            lazy: async () => ({ Component: (await import("@/features/schemas/schemas-page")).SchemasPage }),
+          },
+          {
+            path: "codes",
+            lazy: async () => ({ Component: (await import("@/features/schemas/codes-page")).CodesPage }),
+          },
           belowTheFrameWithoutScreen,
         ],
       },

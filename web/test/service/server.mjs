@@ -11,10 +11,12 @@ import { createChannel } from "./channel.mjs";
 import { createControl, handleControl } from "./control.mjs";
 import { HttpError, matchPath, parseBody, readBody } from "./http.mjs";
 import { authenticate, authResource } from "./resources/auth.mjs";
+import { codesResource } from "./resources/codes.mjs";
 import { exportsResource } from "./resources/exports.mjs";
 import { mailItemsResource } from "./resources/mail-items.mjs";
 import { propertiesResource } from "./resources/properties.mjs";
 import { reviewResource } from "./resources/review.mjs";
+import { schemasResource } from "./resources/schemas.mjs";
 import { usersResource } from "./resources/users.mjs";
 import { createStore } from "./store.mjs";
 
@@ -35,6 +37,8 @@ const RESOURCES = [
   reviewResource,
   usersResource,
   mailItemsResource,
+  schemasResource,
+  codesResource,
 ];
 
 function corsHeaders(request) {
