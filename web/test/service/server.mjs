@@ -12,6 +12,7 @@ import { createControl, handleControl } from "./control.mjs";
 import { HttpError, matchPath, parseBody, readBody } from "./http.mjs";
 import { authenticate, authResource } from "./resources/auth.mjs";
 import { exportsResource } from "./resources/exports.mjs";
+import { mailItemsResource } from "./resources/mail-items.mjs";
 import { propertiesResource } from "./resources/properties.mjs";
 import { reviewResource } from "./resources/review.mjs";
 import { createStore } from "./store.mjs";
@@ -26,7 +27,7 @@ const API_PREFIX = "/api/v1";
 const CONTROL_PREFIX = "/__control";
 
 /** @type {ResourceModule[]} */
-const RESOURCES = [authResource, propertiesResource, exportsResource, reviewResource];
+const RESOURCES = [authResource, propertiesResource, exportsResource, reviewResource, mailItemsResource];
 
 function corsHeaders(request) {
   return {
