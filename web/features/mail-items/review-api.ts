@@ -4,15 +4,10 @@ import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
 import { apiGet, apiPost } from "@/api/request";
+import type { ExtractedFieldKey, MailItem } from "@/features/mail-items/api";
 
 // One mail item waiting for a decision, in the queue's own form.
-export interface ReviewQueueItem {
-  id: string;
-  batchId: string;
-  propertyId: string;
-  status: string;
-  createdAt: string;
-}
+export type ReviewQueueItem = Required<Pick<MailItem, "id" | "batchId" | "propertyId" | "status" | "createdAt">>;
 
 export interface ReviewQueueParams extends PageParams {
   propertyId?: string;
@@ -21,7 +16,7 @@ export interface ReviewQueueParams extends PageParams {
 // A key that is not sent must be absent, never null: the service reads an absent `updatedFields` as "nothing
 // corrected" and an absent `notes` as "no notes".
 export type ReviewDecision =
-  | { decision: "approve"; notes?: string; updatedFields?: Record<string, string | null> }
+  | { decision: "approve"; notes?: string; updatedFields?: Partial<Record<ExtractedFieldKey, string | null>> }
   | { decision: "reject"; notes?: string };
 
 // The client sends no status filter: what the service answers is the queue.
