@@ -41,6 +41,18 @@ export const routeTable: RouteObject[] = [
             path: "exports",
             lazy: async () => ({ Component: (await import("@/features/exports/exports-page")).ExportsPage }),
           },
+          {
+            path: "review",
+            lazy: async () => ({
+              Component: (await import("@/features/mail-items/review-queue-page")).ReviewQueuePage,
+            }),
+          },
+          {
+            path: "review/:itemId",
+            lazy: async () => ({
+              Component: (await import("@/features/mail-items/review-item-page")).ReviewItemPage,
+            }),
+          },
           belowTheFrameWithoutScreen,
         ],
       },
