@@ -42,6 +42,16 @@ export const routeTable: RouteObject[] = [
             lazy: async () => ({ Component: (await import("@/features/exports/exports-page")).ExportsPage }),
           },
           {
+            path: "mail-items",
+            lazy: async () => ({ Component: (await import("@/features/mail-items/mail-items-page")).MailItemsPage }),
+          },
+          {
+            path: "mail-items/:id",
+            lazy: async () => ({
+              Component: (await import("@/features/mail-items/mail-item-detail-page")).MailItemDetailPage,
+            }),
+          },
+          {
             path: "review",
             lazy: async () => ({
               Component: (await import("@/features/mail-items/review-queue-page")).ReviewQueuePage,

@@ -35,3 +35,14 @@ export function fieldConfidence(score: number | undefined, threshold: number) {
   const exact = score ?? 0;
   return { confident: exact >= threshold, shown: Math.min(100, roundPercent(exact)) };
 }
+
+export type ConfidenceTone = "green" | "yellow" | "red";
+
+// The list's reading of an item's lowest confidence: the rounded value decides the colour, so 95.5 shows as a
+// green "96%". Null when there is nothing to show.
+export function listConfidence(value: Percent | null | undefined): { text: string; tone: ConfidenceTone } | null {
+  const number = percentValue(value);
+  if (number === null || number === 0) return null;
+  const rounded = roundPercent(number);
+  return { text: rounded + "%", tone: rounded >= 96 ? "green" : rounded >= 80 ? "yellow" : "red" };
+}

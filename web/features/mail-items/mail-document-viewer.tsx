@@ -17,9 +17,9 @@ export function isPdfKey(s3Key: string | null | undefined): boolean {
 export function MailDocumentViewer({ imageUrl, loading, s3Key, className }: MailDocumentViewerProps) {
   let content;
   if (loading) {
-    content = <div data-slot="mail-document-loading" className="size-full min-h-[inherit] animate-pulse bg-muted" />;
+    content = <div data-slot="mail-document-loading" className="flex-1 animate-pulse self-stretch bg-muted" />;
   } else if (imageUrl !== null && isPdfKey(s3Key)) {
-    content = <iframe src={imageUrl} title="Mail document" className="size-full min-h-[500px] border-0" />;
+    content = <iframe src={imageUrl} title="Mail document" className="min-h-[500px] flex-1 self-stretch border-0" />;
   } else if (imageUrl !== null) {
     content = <img src={imageUrl} alt="Mail" className="max-h-[700px] w-full object-contain" />;
   } else {
