@@ -1,7 +1,7 @@
 import type { ColumnDef } from "@tanstack/react-table";
 import { Link } from "react-router";
 
-import { pathSegment } from "@/api/path-segment";
+import { reviewLink } from "@/features/mail-items/mail-item-links";
 import { MailThumbnail } from "@/features/mail-items/mail-thumbnail";
 import { useReviewQueue, type ReviewQueueItem } from "@/features/mail-items/review-api";
 import { ReviewStatusBadge } from "@/features/mail-items/review-status-badge";
@@ -60,7 +60,7 @@ const columns: ColumnDef<ReviewQueueItem>[] = [
         size="sm"
         nativeButton={false}
         role="link"
-        render={<Link to={"/review/" + pathSegment(row.original.id)} />}
+        render={<Link to={reviewLink(row.original.id)} />}
       >
         Review
       </Button>

@@ -5,15 +5,17 @@ import { useBrowserSuite } from "./harness";
 
 const suite = useBrowserSuite();
 
-// Eleven items wait, so page 2 holds one; the reviewed item is not in the queue at all.
+// Eleven items wait, so page 2 holds one; the reviewed item is not in the queue at all. The last id holds
+// characters that must stay inside one segment of an address.
 function waiting(count: number) {
   return Array.from({ length: count }, (_, index) => ({
-    id: "m" + (index + 1),
+    id: index + 1 === count ? "m 11/b" : "m" + (index + 1),
     batchId: "batch-" + (index < 10 ? "a" : "b"),
     propertyId: "prop-harbour",
     status: "needs_review",
     createdAt: "2025-01-05T19:07:00",
     s3Key: "uploads/m" + (index + 1) + ".png",
+    originalFilename: "Entry-" + (index + 1) + ".png",
   }));
 }
 
@@ -70,7 +72,9 @@ describe("review queue", () => {
     expect(queueSearches().at(-1)).toBe("?page=1&limit=20");
 
     await page.getByRole("link", { name: "Review", exact: true }).last().click();
-    await waitForPath(suite, "/review/m11");
+    await waitForPath(suite, "/review/m%2011%2Fb");
+    await page.getByText("Entry-11.png").waitFor();
+    expect(suite.service.requests().map((request) => request.path)).toContain("/mail-items/m%2011%2Fb");
   });
 
   it.each([
