@@ -128,9 +128,7 @@ export function ReviewItemView({ id }: ReviewItemViewProps) {
                 <Button
                   className="flex-1"
                   disabled={!decidable}
-                  onClick={() =>
-                    decide(approvalBody(notes, corrections), () => toast.success("Item approved"))
-                  }
+                  onClick={() => decide(approvalBody(notes, corrections), () => toast.success("Item approved"))}
                 >
                   Approve
                 </Button>
