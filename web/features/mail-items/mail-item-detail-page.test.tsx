@@ -29,12 +29,12 @@ const scanned: MailItem = {
   },
 };
 
-function openItem(item: MailItem | null, file: () => Response = () => new Response("png")) {
+function openItem(item: MailItem | null, file: () => Response = () => new Response("png"), path = "/mail-items/m1") {
   const calls = stubFetch((call) => {
     if (call.path.endsWith("/image")) return file();
     return item ? jsonResponse(200, item) : jsonResponse(404, { message: "Mail item not found" });
   });
-  const view = renderApp({ path: "/mail-items/m1", routes: [{ path: "/mail-items/:id", Component: MailItemDetailPage }] });
+  const view = renderApp({ path, routes: [{ path: "/mail-items/:id", Component: MailItemDetailPage }] });
   return { calls, ...view };
 }
 
@@ -130,5 +130,13 @@ describe("MailItemDetailPage", () => {
     expect(document.querySelectorAll("[data-slot=skeleton]")).toHaveLength(0);
     expect(document.querySelectorAll("[data-sonner-toast]")).toHaveLength(0);
     expect(calls.filter((call) => call.path === "/mail-items/m1")).toHaveLength(1);
+  });
+
+  it("keeps an id that holds path characters one item, from its address to its requests", async () => {
+    const { calls } = openItem({ ...scanned, id: "a/b?c%" }, undefined, "/mail-items/a%2Fb%3Fc%25");
+    await screen.findByText("Ada Tremblay");
+
+    expect(calls.map((call) => call.path).sort()).toEqual(["/mail-items/a%2Fb%3Fc%25", "/mail-items/a%2Fb%3Fc%25/image"]);
+    expect(screen.getByRole("link", { name: "Open Review" })).toHaveAttribute("href", "#/review/a%2Fb%3Fc%25");
   });
 });
