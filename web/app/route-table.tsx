@@ -67,6 +67,18 @@ export const routeTable: RouteObject[] = [
             path: "codes",
             lazy: async () => ({ Component: (await import("@/features/schemas/codes-page")).CodesPage }),
           },
+          {
+            path: "review",
+            lazy: async () => ({
+              Component: (await import("@/features/mail-items/review-queue-page")).ReviewQueuePage,
+            }),
+          },
+          {
+            path: "review/:itemId",
+            lazy: async () => ({
+              Component: (await import("@/features/mail-items/review-item-page")).ReviewItemPage,
+            }),
+          },
           belowTheFrameWithoutScreen,
         ],
       },
