@@ -41,6 +41,12 @@ export const routeTable: RouteObject[] = [
             path: "exports",
             lazy: async () => ({ Component: (await import("@/features/exports/exports-page")).ExportsPage }),
           },
+          {
+            path: "rule-engine",
+            lazy: async () => ({
+              Component: (await import("@/features/rule-engine/rule-engine-page")).RuleEnginePage,
+            }),
+          },
           belowTheFrameWithoutScreen,
         ],
       },
