@@ -47,6 +47,14 @@ export const routeTable: RouteObject[] = [
               Component: (await import("@/features/rule-engine/rule-engine-page")).RuleEnginePage,
             }),
           },
+          {
+            path: "schemas",
+            lazy: async () => ({ Component: (await import("@/features/schemas/schemas-page")).SchemasPage }),
+          },
+          {
+            path: "codes",
+            lazy: async () => ({ Component: (await import("@/features/schemas/codes-page")).CodesPage }),
+          },
           belowTheFrameWithoutScreen,
         ],
       },

@@ -11,10 +11,12 @@ import { createChannel } from "./channel.mjs";
 import { createControl, handleControl } from "./control.mjs";
 import { HttpError, matchPath, parseBody, readBody } from "./http.mjs";
 import { authenticate, authResource } from "./resources/auth.mjs";
+import { codesResource } from "./resources/codes.mjs";
 import { entriesResource } from "./resources/entries.mjs";
 import { exportsResource } from "./resources/exports.mjs";
 import { propertiesResource } from "./resources/properties.mjs";
 import { reviewResource } from "./resources/review.mjs";
+import { schemasResource } from "./resources/schemas.mjs";
 import { createStore } from "./store.mjs";
 
 /**
@@ -27,7 +29,15 @@ const API_PREFIX = "/api/v1";
 const CONTROL_PREFIX = "/__control";
 
 /** @type {ResourceModule[]} */
-const RESOURCES = [authResource, propertiesResource, exportsResource, reviewResource, entriesResource];
+const RESOURCES = [
+  authResource,
+  propertiesResource,
+  exportsResource,
+  reviewResource,
+  schemasResource,
+  codesResource,
+  entriesResource,
+];
 
 function corsHeaders(request) {
   return {
