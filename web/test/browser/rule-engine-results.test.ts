@@ -22,8 +22,8 @@ const FIRST_PAGE = [
   { id: "e06", entryCode: "HL-006", fullName: "Di Park", status: "passed", processedAt: "not a time" },
   { id: "e07", entryCode: "HL-007", fullName: "Ed Snow", status: "failed", failedRule: "code_valid" },
   { id: "e08", entryCode: "HL-008", fullName: "Fay Hale", status: "failed", failedRule: "" },
-  { id: "e09", entryCode: "MR-009", fullName: "Gus Tan", status: "failed", failedRule: "duplicate_entry", propertyId: "p2" },
-  { id: "e10", entryCode: "MR-010", fullName: "Hal Ives", status: "failed", failedRule: null, propertyId: "p2" },
+  { id: "e09", entryCode: "MR-009", fullName: "Gus Tan", status: "failed", failedRule: "duplicate_entry" },
+  { id: "e10", entryCode: "MR-010", fullName: "Hal Ives", status: "failed", failedRule: null },
 ];
 const LATER_PAGES = Array.from({ length: 47 }, (_, index) => ({
   id: "e" + (11 + index),
@@ -36,7 +36,11 @@ async function openResults() {
   suite.service.seed({
     users: [ADMIN, OPERATOR],
     properties: PROPERTIES,
-    entries: [...FIRST_PAGE, ...LATER_PAGES].map((entry) => ({ ...ENTRY, ...entry })),
+    entries: [...FIRST_PAGE, ...LATER_PAGES].map((entry) =>
+      entry.id === "e09" || entry.id === "e10"
+        ? { ...ENTRY, propertyId: "p2", propertyName: "Maple Rewards", ...entry }
+        : { ...ENTRY, ...entry },
+    ),
   });
   await signedInAs(suite, ADMIN);
   await suite.openApp("/rule-engine");
@@ -269,7 +273,9 @@ describe("validation results", () => {
 });
 
 describe("rule engine routes", () => {
-  it.each(["/rule-engine", "/rule-engine/configure"])("send an operator-only user on %s to the dashboard", async (path) => {
+  it.each(["/rule-engine", "/rule-engine/configure"])("send an operator-only user on %s to the dashboard", async (
+    path,
+  ) => {
     suite.service.seed({ users: [OPERATOR], properties: PROPERTIES });
     await signedInAs(suite, OPERATOR, "p-harbour");
 
