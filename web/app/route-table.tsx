@@ -48,6 +48,12 @@ export const routeTable: RouteObject[] = [
             }),
           },
           {
+            path: "rule-engine/configure",
+            lazy: async () => ({
+              Component: (await import("@/features/rule-engine/rule-engine-configure-page")).RuleEngineConfigurePage,
+            }),
+          },
+          {
             path: "schemas",
             lazy: async () => ({ Component: (await import("@/features/schemas/schemas-page")).SchemasPage }),
           },

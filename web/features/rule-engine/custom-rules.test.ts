@@ -12,6 +12,7 @@ import {
   type RuleOperator,
   type RuleSet,
 } from "@/features/rule-engine/custom-rules";
+import type { FieldType } from "@/features/schemas/schema-api";
 
 const CODE_PRESENT: FieldCondition = { type: "field_condition", field: "entry_code", operator: "is_not_empty" };
 const AMOUNT_RANGE: FieldCondition = {
@@ -131,15 +132,16 @@ describe("writing customRules", () => {
 });
 
 describe("operators", () => {
-  it.each<{ type: string; operators: RuleOperator[] }>([
+  it.each<{ type: FieldType; operators: RuleOperator[] }>([
     {
       type: "number",
       operators: ["is_not_empty", "is_empty", "equals", "not_equals", "gt", "lt", "between"],
     },
     { type: "date", operators: ["is_not_empty", "is_empty", "equals", "before", "after"] },
     { type: "boolean", operators: ["is_true", "is_false"] },
+    // A type this client does not know yet compares as text.
     ...["text", "email", "phone", "currency"].map((type) => ({
-      type,
+      type: type as FieldType,
       operators: [
         "is_not_empty",
         "is_empty",

@@ -1,3 +1,5 @@
+import type { FieldType } from "@/features/schemas/schema-api";
+
 // The stored form of a property's `customRules` and the edits the rule configuration makes to it. The service
 // evaluates the rules; the client only reads, edits and writes the list.
 
@@ -96,12 +98,12 @@ const OPERATORS: { value: RuleOperator; label: string; kinds: FieldKind[] }[] = 
   { value: "ends_with", label: "ends with", kinds: ["other"] },
 ];
 
-function kindOf(fieldType: string): FieldKind {
+function kindOf(fieldType: FieldType): FieldKind {
   return fieldType === "number" || fieldType === "date" || fieldType === "boolean" ? fieldType : "other";
 }
 
 // Text, e-mail, phone and any type this client does not know compare as text.
-export function operatorsForFieldType(fieldType: string): { value: RuleOperator; label: string }[] {
+export function operatorsForFieldType(fieldType: FieldType): { value: RuleOperator; label: string }[] {
   const kind = kindOf(fieldType);
   return OPERATORS.filter((operator) => operator.kinds.includes(kind)).map(({ value, label }) => ({ value, label }));
 }

@@ -75,7 +75,8 @@ export function RuleEnginePage() {
         description="Validation results for processed entries"
         breadcrumbs={[{ label: "Home", href: "/" }, { label: "Rule Engine" }]}
       >
-        <Button variant="outline" render={<Link to="/rule-engine/configure" />} nativeButton={false}>
+        {/* It leads to another screen, so it is announced as the link it is rather than as a button. */}
+        <Button variant="outline" render={<Link to="/rule-engine/configure" />} nativeButton={false} role="link">
           <Settings2Icon data-icon="inline-start" />
           Configure Rules
         </Button>

@@ -232,7 +232,7 @@ describe("validation results", () => {
   });
 
   it("reports a failed export twice, keeps the selection and does not reload the list", async () => {
-    const { page, service } = suite;
+    const { service } = suite;
     await installShell();
     await openResults();
     await selectRow("HL-001");
