@@ -57,6 +57,17 @@ export const routeTable: RouteObject[] = [
             path: "mail-items/:id",
             lazy: async () => ({
               Component: (await import("@/features/mail-items/mail-item-detail-page")).MailItemDetailPage,
+          },
+          {
+            path: "rule-engine",
+            lazy: async () => ({
+              Component: (await import("@/features/rule-engine/rule-engine-page")).RuleEnginePage,
+            }),
+          },
+          {
+            path: "rule-engine/configure",
+            lazy: async () => ({
+              Component: (await import("@/features/rule-engine/rule-engine-configure-page")).RuleEngineConfigurePage,
             }),
           },
           {

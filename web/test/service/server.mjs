@@ -12,6 +12,7 @@ import { createControl, handleControl } from "./control.mjs";
 import { HttpError, matchPath, parseBody, readBody } from "./http.mjs";
 import { authenticate, authResource } from "./resources/auth.mjs";
 import { codesResource } from "./resources/codes.mjs";
+import { entriesResource } from "./resources/entries.mjs";
 import { exportsResource } from "./resources/exports.mjs";
 import { mailItemsResource } from "./resources/mail-items.mjs";
 import { propertiesResource } from "./resources/properties.mjs";
@@ -35,10 +36,11 @@ const RESOURCES = [
   propertiesResource,
   exportsResource,
   reviewResource,
-  usersResource,
+  codesResource,
+  entriesResource,
   mailItemsResource,
   schemasResource,
-  codesResource,
+  usersResource,
 ];
 
 function corsHeaders(request) {
