@@ -42,53 +42,44 @@ export const routeTable: RouteObject[] = [
             lazy: async () => ({ Component: (await import("@/features/exports/exports-page")).ExportsPage }),
           },
           {
-            path: "properties",
-            lazy: async () => ({ Component: (await import("@/features/admin/properties-page")).PropertiesPage }),
-          },
-          {
-            path: "users",
-            lazy: async () => ({ Component: (await import("@/features/admin/users-page")).UsersPage }),
-          },
-          {
             path: "mail-items",
             lazy: async () => ({ Component: (await import("@/features/mail-items/mail-items-page")).MailItemsPage }),
           },
           {
             path: "mail-items/:id",
-            lazy: async () => ({
-              Component: (await import("@/features/mail-items/mail-item-detail-page")).MailItemDetailPage,
+            lazy: async () => ({ Component: (await import("@/features/mail-items/mail-item-detail-page")).MailItemDetailPage }),
           },
           {
-            path: "rule-engine",
-            lazy: async () => ({
-              Component: (await import("@/features/rule-engine/rule-engine-page")).RuleEnginePage,
-            }),
+            path: "review",
+            lazy: async () => ({ Component: (await import("@/features/mail-items/review-queue-page")).ReviewQueuePage }),
           },
           {
-            path: "rule-engine/configure",
-            lazy: async () => ({
-              Component: (await import("@/features/rule-engine/rule-engine-configure-page")).RuleEngineConfigurePage,
-            }),
-          },
-          {
-            path: "schemas",
-            lazy: async () => ({ Component: (await import("@/features/schemas/schemas-page")).SchemasPage }),
+            path: "review/:itemId",
+            lazy: async () => ({ Component: (await import("@/features/mail-items/review-item-page")).ReviewItemPage }),
           },
           {
             path: "codes",
             lazy: async () => ({ Component: (await import("@/features/schemas/codes-page")).CodesPage }),
           },
           {
-            path: "review",
-            lazy: async () => ({
-              Component: (await import("@/features/mail-items/review-queue-page")).ReviewQueuePage,
-            }),
+            path: "rule-engine",
+            lazy: async () => ({ Component: (await import("@/features/rule-engine/rule-engine-page")).RuleEnginePage }),
           },
           {
-            path: "review/:itemId",
-            lazy: async () => ({
-              Component: (await import("@/features/mail-items/review-item-page")).ReviewItemPage,
-            }),
+            path: "rule-engine/configure",
+            lazy: async () => ({ Component: (await import("@/features/rule-engine/rule-engine-configure-page")).RuleEngineConfigurePage }),
+          },
+          {
+            path: "schemas",
+            lazy: async () => ({ Component: (await import("@/features/schemas/schemas-page")).SchemasPage }),
+          },
+          {
+            path: "properties",
+            lazy: async () => ({ Component: (await import("@/features/admin/properties-page")).PropertiesPage }),
+          },
+          {
+            path: "users",
+            lazy: async () => ({ Component: (await import("@/features/admin/users-page")).UsersPage }),
           },
           belowTheFrameWithoutScreen,
         ],
