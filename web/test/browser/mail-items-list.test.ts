@@ -28,7 +28,10 @@ async function listAsked(count: number) {
 
 async function openRowMenu(name: string) {
   await rowOf(suite, name).getByRole("button", { name: "Row actions" }).click();
-  return suite.page.getByRole("menu");
+  const menu = suite.page.getByRole("menu");
+  // The entries are read at once by some callers: wait until the menu has rendered them.
+  await menu.getByRole("menuitem").last().waitFor();
+  return menu;
 }
 
 async function selectRows(...names: string[]) {
