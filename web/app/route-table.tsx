@@ -41,6 +41,16 @@ export const routeTable: RouteObject[] = [
             path: "exports",
             lazy: async () => ({ Component: (await import("@/features/exports/exports-page")).ExportsPage }),
           },
+          {
+            path: "mail-items",
+            lazy: async () => ({ Component: (await import("@/features/mail-items/mail-items-page")).MailItemsPage }),
+          },
+          {
+            path: "mail-items/:id",
+            lazy: async () => ({
+              Component: (await import("@/features/mail-items/mail-item-detail-page")).MailItemDetailPage,
+            }),
+          },
           belowTheFrameWithoutScreen,
         ],
       },

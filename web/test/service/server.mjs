@@ -13,6 +13,7 @@ import { HttpError, matchPath, parseBody, readBody } from "./http.mjs";
 import { authenticate, authResource } from "./resources/auth.mjs";
 import { batchesResource } from "./resources/batches.mjs";
 import { exportsResource } from "./resources/exports.mjs";
+import { mailItemsResource } from "./resources/mail-items.mjs";
 import { propertiesResource } from "./resources/properties.mjs";
 import { reviewResource } from "./resources/review.mjs";
 import { createStore } from "./store.mjs";
@@ -27,7 +28,14 @@ const API_PREFIX = "/api/v1";
 const CONTROL_PREFIX = "/__control";
 
 /** @type {ResourceModule[]} */
-const RESOURCES = [authResource, propertiesResource, exportsResource, reviewResource, batchesResource];
+const RESOURCES = [
+  authResource,
+  propertiesResource,
+  exportsResource,
+  reviewResource,
+  mailItemsResource,
+  batchesResource,
+];
 
 function corsHeaders(request) {
   return {

@@ -1,0 +1,50 @@
+import { DownloadIcon, EllipsisIcon, EyeIcon, Trash2Icon } from "lucide-react";
+import { Link } from "react-router";
+
+import type { ExportFormat } from "@/features/exports/api";
+import type { MailItem } from "@/features/mail-items/api";
+import { mailItemLink, reviewLink } from "@/features/mail-items/mail-item-links";
+import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "@/kit/dropdown-menu";
+
+export interface MailItemRowMenuProps {
+  item: MailItem;
+  onExport: (id: string, format: ExportFormat) => void;
+  onDelete: (id: string) => void;
+}
+
+export function MailItemRowMenu({ item, onExport, onDelete }: MailItemRowMenuProps) {
+  return (
+    <DropdownMenu>
+      <DropdownMenuTrigger
+        aria-label="Row actions"
+        className="flex size-8 items-center justify-center rounded-md hover:bg-accent"
+      >
+        <EllipsisIcon className="size-4" />
+      </DropdownMenuTrigger>
+      <DropdownMenuContent align="end">
+        <DropdownMenuItem render={<Link to={mailItemLink(item.id)} />}>
+          <EyeIcon className="size-4" />
+          View
+        </DropdownMenuItem>
+        {item.status === "needs_review" && (
+          <DropdownMenuItem render={<Link to={reviewLink(item.id)} />}>
+            <EyeIcon className="size-4" />
+            Review
+          </DropdownMenuItem>
+        )}
+        <DropdownMenuItem onClick={() => onExport(item.id, "excel")}>
+          <DownloadIcon className="size-4" />
+          Export as Excel
+        </DropdownMenuItem>
+        <DropdownMenuItem onClick={() => onExport(item.id, "pdf")}>
+          <DownloadIcon className="size-4" />
+          Export as PDF
+        </DropdownMenuItem>
+        <DropdownMenuItem variant="destructive" onClick={() => onDelete(item.id)}>
+          <Trash2Icon className="size-4" />
+          Delete
+        </DropdownMenuItem>
+      </DropdownMenuContent>
+    </DropdownMenu>
+  );
+}

@@ -1,0 +1,245 @@
+import type { ColumnDef } from "@tanstack/react-table";
+import { DownloadIcon, Trash2Icon } from "lucide-react";
+import { useState } from "react";
+
+import { isAdministrator, useCurrentUser } from "@/api/auth";
+import type { ExportFormat } from "@/features/exports/api";
+import {
+  MAIL_ITEM_STATUS_LABELS,
+  useBulkDeleteMailItems,
+  useDeleteMailItem,
+  useMailItems,
+  type MailItem,
+} from "@/features/mail-items/api";
+import { ConfidenceCell } from "@/features/mail-items/confidence-cell";
+import { MISSING_VALUE } from "@/features/mail-items/confidence";
+import { ConfirmDeletionDialog } from "@/features/mail-items/confirm-deletion-dialog";
+import { MailItemRowMenu } from "@/features/mail-items/mail-item-row-menu";
+import { matchesSearch } from "@/features/mail-items/mail-item-search";
+import { MailItemStatusBadge } from "@/features/mail-items/mail-item-status-badge";
+import { MailThumbnail } from "@/features/mail-items/mail-thumbnail";
+import { PropertyFilter } from "@/features/mail-items/property-filter";
+import { useMailItemsExport } from "@/features/mail-items/use-mail-items-export";
+import { Button } from "@/kit/button";
+import { DataTable } from "@/kit/data-table";
+import { Input } from "@/kit/input";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
+import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
+import { PageHeader } from "@/layout/page-header";
+import { toast } from "@/layout/toast";
+
+const createdFormat = new Intl.DateTimeFormat("en-CA", {
+  month: "short",
+  day: "numeric",
+  hour: "2-digit",
+  minute: "2-digit",
+});
+
+// A time in a form no date reads is shown as sent rather than breaking the row.
+function createdText(createdAt: string | undefined): string {
+  if (createdAt === undefined) return "";
+  const time = new Date(createdAt);
+  return Number.isNaN(time.getTime()) ? createdAt : createdFormat.format(time);
+}
+
+interface SingleDeletion {
+  id: string;
+  open: boolean;
+}
+
+// The ids are captured when the question opens, so a selection changed behind the dialog changes nothing.
+interface BulkDeletion {
+  ids: string[];
+  clearSelection: () => void;
+  open: boolean;
+}
+
+interface RowActions {
+  onExport: (id: string, format: ExportFormat) => void;
+  onDelete: (id: string) => void;
+}
+
+function mailItemColumns({ onExport, onDelete }: RowActions): ColumnDef<MailItem>[] {
+  return [
+    { id: "thumbnail", header: "", size: 56, cell: ({ row }) => <MailThumbnail id={row.original.id} /> },
+    {
+      id: "name",
+      header: "Name",
+      cell: ({ row }) => <span className="text-sm">{row.original.extractedFullName ?? MISSING_VALUE}</span>,
+    },
+    {
+      id: "entryCode",
+      header: "Entry Code",
+      cell: ({ row }) => (
+        <span className="font-mono text-sm">{row.original.extractedEntryCode ?? MISSING_VALUE}</span>
+      ),
+    },
+    {
+      id: "city",
+      header: "City",
+      cell: ({ row }) => <span className="text-sm">{row.original.extractedCity ?? MISSING_VALUE}</span>,
+    },
+    { id: "confidence", header: "Confidence", cell: ({ row }) => <ConfidenceCell value={row.original.minConfidence} /> },
+    {
+      id: "status",
+      header: "Status",
+      cell: ({ row }) => <MailItemStatusBadge status={row.original.status} unknownVariant="secondary" />,
+    },
+    { id: "createdAt", header: "Created", cell: ({ row }) => createdText(row.original.createdAt) },
+    {
+      id: "actions",
+      header: "",
+      cell: ({ row }) => <MailItemRowMenu item={row.original} onExport={onExport} onDelete={onDelete} />,
+    },
+  ];
+}
+
+export function MailItemsPage() {
+  const { data: user } = useCurrentUser();
+  const administrator = isAdministrator(user);
+  const [search, setSearch] = useState("");
+  const [status, setStatus] = useState("all");
+  const [propertyId, setPropertyId] = useState("all");
+  const paging = usePagedList({ pageSize: 20, filters: [search, status, propertyId] });
+
+  const items = useMailItems({
+    page: paging.page,
+    limit: paging.pageSize,
+    status: status === "all" ? undefined : status,
+    propertyId: administrator && propertyId !== "all" ? propertyId : undefined,
+  });
+  useLastPageWithin(paging, items.data?.total);
+
+  const exports = useMailItemsExport();
+  const deleteOne = useDeleteMailItem();
+  const deleteMany = useBulkDeleteMailItems();
+  const [single, setSingle] = useState<SingleDeletion | null>(null);
+  const [bulk, setBulk] = useState<BulkDeletion | null>(null);
+
+  const columns = mailItemColumns({
+    onExport: (id, format) => exports.start([id], format),
+    onDelete: (id) => setSingle({ id, open: true }),
+  });
+
+  const rows = (items.data?.data ?? []).filter((item) => matchesSearch(item, search));
+
+  const closeSingle = () => setSingle((current) => current && { ...current, open: false });
+  const closeBulk = () => setBulk((current) => current && { ...current, open: false });
+
+  function confirmSingle() {
+    if (!single) return;
+    deleteOne.mutate(single.id, {
+      onSuccess: () => {
+        toast.success("Mail item deleted");
+        closeSingle();
+      },
+      onError: (error) => {
+        toast.error(error.message);
+        closeSingle();
+      },
+    });
+  }
+
+  function confirmBulk() {
+    if (!bulk) return;
+    const { ids, clearSelection } = bulk;
+    deleteMany.mutate(ids, {
+      onSuccess: () => {
+        toast.success(ids.length + " item(s) deleted");
+        clearSelection();
+        closeBulk();
+      },
+      onError: (error) => {
+        toast.error(error.message);
+        closeBulk();
+      },
+    });
+  }
+
+  return (
+    <div className="flex flex-col gap-4 p-6">
+      <PageHeader
+        title="Mail Items"
+        description="All processed mail items"
+        breadcrumbs={[{ label: "Home", href: "/" }, { label: "Mail Items" }]}
+      />
+
+      <div className="flex flex-wrap gap-2">
+        <Input
+          placeholder="Search by name, code, file…"
+          className="max-w-80"
+          value={search}
+          onChange={(event) => setSearch(event.target.value)}
+        />
+        <Select value={status} onValueChange={(next) => setStatus(next ?? "all")}>
+          <SelectTrigger aria-label="Status" className="w-40">
+            <SelectValue />
+          </SelectTrigger>
+          <SelectContent>
+            <SelectItem value="all">All statuses</SelectItem>
+            {Object.entries(MAIL_ITEM_STATUS_LABELS).map(([value, label]) => (
+              <SelectItem key={value} value={value}>
+                {label}
+              </SelectItem>
+            ))}
+          </SelectContent>
+        </Select>
+        {administrator && <PropertyFilter value={propertyId} onChange={setPropertyId} />}
+      </div>
+
+      <DataTable
+        columns={columns}
+        data={rows}
+        page={paging.page}
+        pageSize={paging.pageSize}
+        total={items.data?.total ?? 0}
+        onPageChange={paging.setPage}
+        onPageSizeChange={paging.setPageSize}
+        isLoading={items.isLoading}
+        enableRowSelection
+        getRowId={(item) => item.id}
+        renderBulkActions={(selected, clear) => {
+          const ids = selected.map((item) => item.id);
+          return (
+            <>
+              <Button variant="outline" size="sm" disabled={exports.running} onClick={() => exports.start(ids, "excel")}>
+                <DownloadIcon data-icon="inline-start" />
+                Export Excel
+              </Button>
+              <Button variant="outline" size="sm" disabled={exports.running} onClick={() => exports.start(ids, "pdf")}>
+                <DownloadIcon data-icon="inline-start" />
+                Export PDF
+              </Button>
+              <Button
+                variant="destructive"
+                size="sm"
+                disabled={deleteMany.isPending}
+                onClick={() => setBulk({ ids, clearSelection: clear, open: true })}
+              >
+                <Trash2Icon data-icon="inline-start" />
+                Delete selected
+              </Button>
+            </>
+          );
+        }}
+      />
+
+      <ConfirmDeletionDialog
+        open={single?.open ?? false}
+        title="Delete mail item?"
+        description="This will permanently delete the mail item and cannot be undone."
+        deleting={deleteOne.isPending}
+        onConfirm={confirmSingle}
+        onClose={closeSingle}
+      />
+      <ConfirmDeletionDialog
+        open={bulk?.open ?? false}
+        title={"Delete " + (bulk?.ids.length ?? 0) + " item(s)?"}
+        description="This will permanently delete the selected mail items and cannot be undone."
+        deleting={deleteMany.isPending}
+        onConfirm={confirmBulk}
+        onClose={closeBulk}
+      />
+    </div>
+  );
+}
