@@ -3,7 +3,7 @@ import { useLocation, type RouteObject } from "react-router";
 import { describe, expect, it } from "vitest";
 
 import type { CurrentUser } from "@/api/auth";
-import { useReviewQueue } from "@/api/review";
+import { useReviewQueue } from "@/features/mail-items/review-api";
 import { tokenStorage } from "@/api/token-storage";
 import { AppFrame } from "@/layout/app-frame";
 import { deferred, emptyResponse, jsonResponse, stubFetch } from "@/test/fetch-stub";

@@ -133,6 +133,51 @@ describe("review", () => {
 
     expect(body).toEqual({ data: ids.map((id) => expect.objectContaining({ id })), total });
   });
+
+  it("takes an item out of the queue with a decision, writing an approval's corrections", async () => {
+    service.seed({
+      "mail-items": [
+        { id: "m1", status: "needs_review", extractedData: { fullName: "Ana", city: "Laval" } },
+        { id: "m2", status: "needs_review", extractedData: { fullName: "Bo" } },
+      ],
+    });
+    const { accessToken: token } = service.tokensFor("admin@tolvarin.test");
+
+    const approved = await call("POST", "/review/m1/decision", {
+      token,
+      body: { decision: "approve", notes: " ", updatedFields: { city: null } },
+    });
+    const rejected = await call("POST", "/review/m2/decision", {
+      token,
+      body: { decision: "reject", updatedFields: { fullName: "ignored" } },
+    });
+
+    expect([approved.status, rejected.status]).toEqual([201, 201]);
+    expect(service.records("mail-items")).toEqual([
+      expect.objectContaining({ status: "reviewed", extractedData: { fullName: "Ana", city: null }, reviewNotes: " " }),
+      expect.objectContaining({ status: "rejected", extractedData: { fullName: "Bo" } }),
+    ]);
+    expect((await call("GET", "/review", { token })).body).toEqual({ data: [], total: 0 });
+  });
+
+  it.each([
+    {
+      id: "m1",
+      body: { decision: "maybe" },
+      status: 400,
+      message: ["decision must be one of the following values: approve, reject"],
+    },
+    { id: "nope", body: { decision: "approve" }, status: 404, message: "Mail item not found" },
+  ])("refuses a decision $body.decision on $id with $status", async ({ id, body, status, message }) => {
+    service.seed({ "mail-items": [{ id: "m1", status: "needs_review" }] });
+    const { accessToken: token } = service.tokensFor("admin@tolvarin.test");
+
+    await expect(call("POST", "/review/" + id + "/decision", { token, body })).resolves.toEqual({
+      status,
+      body: { message, statusCode: status },
+    });
+    expect(service.records("mail-items")[0]?.status).toBe("needs_review");
+  });
 });
 
 describe("control", () => {
