@@ -51,6 +51,16 @@ export const routeTable: RouteObject[] = [
               Component: (await import("@/features/mail-items/mail-item-detail-page")).MailItemDetailPage,
             }),
           },
+          {
+            path: "batches",
+            lazy: async () => ({ Component: (await import("@/features/batches/batches-page")).BatchesPage }),
+          },
+          {
+            path: "batches/:id",
+            lazy: async () => ({
+              Component: (await import("@/features/batches/batch-detail-page")).BatchDetailPage,
+            }),
+          },
           belowTheFrameWithoutScreen,
         ],
       },

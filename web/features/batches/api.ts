@@ -5,6 +5,7 @@ import { apiBulkDelete, listPath, type PagedResult, type PageParams } from "@/ap
 import { pathSegment } from "@/api/path-segment";
 import { apiDelete, apiGet, apiPost } from "@/api/request";
 import { apiUpload } from "@/api/upload";
+import type { MailItem } from "@/features/mail-items/api";
 
 export const BATCH_STATUSES = [
   "uploading",
@@ -31,20 +32,6 @@ export function isStillChanging(status: string | undefined): boolean {
   return status === "uploading" || status === "processing";
 }
 
-// What a batch's own answer says about each of its files: only the fields the batch screen shows.
-export interface BatchMailItem {
-  id: string;
-  status: string;
-  updatedAt?: string | null;
-  extractedData?: {
-    fullName?: string | null;
-    entryCode?: string | null;
-    city?: string | null;
-    // Percent; some answers carry the number as text.
-    minConfidence?: number | string | null;
-  } | null;
-}
-
 export interface Batch {
   id: string;
   propertyId: string;
@@ -56,8 +43,9 @@ export interface Batch {
   // Read only by the dashboard, which counts a missing value as 0.
   reviewItems?: number | null;
   createdAt: string;
-  // Only in the answer for one batch; a missing list counts as empty.
-  mailItems?: BatchMailItem[] | null;
+  // Only in the answer for one batch, each item with a few of its extracted fields; a missing list counts as
+  // empty.
+  mailItems?: MailItem[] | null;
 }
 
 export interface BatchListParams extends PageParams {

@@ -1,7 +1,7 @@
 // Batches ("batches" collection, in the order seeded; new ones first): list with paging and filters, one batch
 // with its mail items, create, the multipart upload of its files, removal and bulk removal. A batch's mail
 // items are the records of the "mail-items" collection that carry its `batchId`; an upload adds one such item
-// per file and keeps the file's bytes on it (`fileBase64`).
+// per accepted file (the request log keeps the bytes sent).
 import { answer, HttpError, paginate } from "../http.mjs";
 import { collection, newId } from "../store.mjs";
 
@@ -111,7 +111,6 @@ export const batchesResource = {
             createdAt: now,
             updatedAt: now,
             extractedData: null,
-            fileBase64: part.base64,
           });
         }
         batch.totalItems += queued.length;
