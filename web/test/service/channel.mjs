@@ -45,6 +45,7 @@ export function createChannel() {
     },
     reset() {
       refusals = 0;
+      connections = 0;
       attempts.length = 0;
     },
     close() {
