@@ -174,7 +174,7 @@ describe("update channel", () => {
 });
 
 describe("interval reload", () => {
-  it("reloads every 4000 ms while processing, stops with a settled answer and resumes after an announcement", async () => {
+  it("reloads every 4000 ms while processing, stops when settled and resumes after an announcement", async () => {
     const { page } = suite;
     await openBatch("b1", { clock: true });
     await page.getByText("1 / 8").waitFor();
