@@ -89,7 +89,7 @@ describe("batches in the program", () => {
     await rm(folder, { recursive: true, force: true });
   });
 
-  it("listens on the update channel from its own page, reloads on an announcement and reopens after a close", async () => {
+  it("listens on the channel from its own page, reloads on an announcement and reopens after a close", async () => {
     await open("/batches/b1");
     await app.waitFor(showsText("2 / 8"), { message: "the batch's progress" });
     await waitUntil(() => service.channelStatus().open === 1, { message: "the page's socket" });
