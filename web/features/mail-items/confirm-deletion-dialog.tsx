@@ -19,7 +19,14 @@ export interface ConfirmDeletionDialogProps {
 }
 
 // Stays open, its action disabled, until the service has answered; the caller closes it then.
-export function ConfirmDeletionDialog({ open, title, description, deleting, onConfirm, onClose }: ConfirmDeletionDialogProps) {
+export function ConfirmDeletionDialog({
+  open,
+  title,
+  description,
+  deleting,
+  onConfirm,
+  onClose,
+}: ConfirmDeletionDialogProps) {
   return (
     <AlertDialog
       open={open}

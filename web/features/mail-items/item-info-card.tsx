@@ -34,7 +34,9 @@ export function ItemInfoCard({ item, threshold, loading }: ItemInfoCardProps) {
             {loading ? <Skeleton className="h-4 w-16" /> : minConfidenceText(item?.extractedData?.minConfidence)}
           </dd>
           <dt className="text-muted-foreground">File</dt>
-          <dd className="truncate font-mono">{loading ? <Skeleton className="h-4 w-32" /> : item?.originalFilename}</dd>
+          <dd className="min-w-0 truncate font-mono">
+            {loading ? <Skeleton className="h-4 w-32" /> : item?.originalFilename}
+          </dd>
         </dl>
       </CardContent>
     </Card>

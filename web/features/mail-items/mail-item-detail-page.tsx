@@ -30,7 +30,8 @@ export function MailItemDetailPage() {
         ]}
       >
         {item?.status === "needs_review" && (
-          <Button nativeButton={false} render={<Link to={reviewLink(item.id)} />}>
+          // It leads to another screen, so it is announced as the link it is rather than as a button.
+          <Button nativeButton={false} role="link" render={<Link to={reviewLink(item.id)} />}>
             <ExternalLinkIcon data-icon="inline-start" className="mr-1 size-4" />
             Open Review
           </Button>

@@ -21,7 +21,7 @@ export function MailItemRowMenu({ item, onExport, onDelete }: MailItemRowMenuPro
       >
         <EllipsisIcon className="size-4" />
       </DropdownMenuTrigger>
-      <DropdownMenuContent align="end">
+      <DropdownMenuContent align="end" className="w-auto">
         <DropdownMenuItem render={<Link to={mailItemLink(item.id)} />}>
           <EyeIcon className="size-4" />
           View

@@ -79,7 +79,11 @@ function mailItemColumns({ onExport, onDelete }: RowActions): ColumnDef<MailItem
       header: "City",
       cell: ({ row }) => <span className="text-sm">{row.original.extractedCity ?? MISSING_VALUE}</span>,
     },
-    { id: "confidence", header: "Confidence", cell: ({ row }) => <ConfidenceCell value={row.original.minConfidence} /> },
+    {
+      id: "confidence",
+      header: "Confidence",
+      cell: ({ row }) => <ConfidenceCell value={row.original.minConfidence} />,
+    },
     {
       id: "status",
       header: "Status",
@@ -202,11 +206,21 @@ export function MailItemsPage() {
           const ids = selected.map((item) => item.id);
           return (
             <>
-              <Button variant="outline" size="sm" disabled={exports.running} onClick={() => exports.start(ids, "excel")}>
+              <Button
+                variant="outline"
+                size="sm"
+                disabled={exports.running}
+                onClick={() => exports.start(ids, "excel")}
+              >
                 <DownloadIcon data-icon="inline-start" />
                 Export Excel
               </Button>
-              <Button variant="outline" size="sm" disabled={exports.running} onClick={() => exports.start(ids, "pdf")}>
+              <Button
+                variant="outline"
+                size="sm"
+                disabled={exports.running}
+                onClick={() => exports.start(ids, "pdf")}
+              >
                 <DownloadIcon data-icon="inline-start" />
                 Export PDF
               </Button>

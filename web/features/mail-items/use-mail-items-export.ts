@@ -1,7 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 
-import type { ExportFormat } from "@/features/exports/api";
-import { exportRequest, useDownloadExport } from "@/features/exports/api";
+import { exportRequest, useDownloadExport, type ExportFormat } from "@/features/exports/api";
 import { toast } from "@/layout/toast";
 
 // Exports of chosen mail items. Several may run at once (a row's menu stays usable during another export), so
