@@ -52,6 +52,18 @@ export const routeTable: RouteObject[] = [
             }),
           },
           {
+            path: "review",
+            lazy: async () => ({
+              Component: (await import("@/features/mail-items/review-queue-page")).ReviewQueuePage,
+            }),
+          },
+          {
+            path: "review/:itemId",
+            lazy: async () => ({
+              Component: (await import("@/features/mail-items/review-item-page")).ReviewItemPage,
+            }),
+          },
+          {
             path: "batches",
             lazy: async () => ({ Component: (await import("@/features/batches/batches-page")).BatchesPage }),
           },
