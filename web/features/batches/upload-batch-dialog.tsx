@@ -138,13 +138,13 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
         </div>
 
         <div className="flex flex-col gap-2">
-          <Label>Files</Label>
+          <Label htmlFor="upload-batch-files">Files</Label>
           <input
             ref={filePicker}
+            id="upload-batch-files"
             type="file"
             multiple
             accept={FILE_PICKER_ACCEPT}
-            aria-label="Mail files"
             className="hidden"
             onChange={(event) => takePicked(event, "files")}
           />

@@ -221,7 +221,7 @@ describe("uploading a batch", () => {
     await suite.page.getByRole("option", { name, exact: true }).click();
   }
 
-  const pickFiles = (files: typeof FILES) => dialog().getByLabel("Mail files").setInputFiles(files);
+  const pickFiles = (files: typeof FILES) => dialog().getByLabel("Files", { exact: true }).setInputFiles(files);
   const upload = () => dialog().getByRole("button", { name: "Upload", exact: true }).click();
   const batchWrites = () => writes().filter((request) => request.path.startsWith("/batches"));
 

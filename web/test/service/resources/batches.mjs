@@ -19,7 +19,8 @@ function itemsOf(store, batchId) {
 
 // The list form carries no items.
 function listForm(batch) {
-  const { mailItems: _items, ...rest } = batch;
+  const rest = { ...batch };
+  delete rest.mailItems;
   return rest;
 }
 
