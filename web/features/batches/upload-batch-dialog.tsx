@@ -25,8 +25,8 @@ export interface UploadBatchDialogProps {
   onClose: () => void;
 }
 
-// Stays mounted while the batches screen is shown, so its queries run at once and its choices outlive a close
-// only where a close keeps them.
+// Stays mounted while the batches screen is shown, so its two queries run at once rather than when it opens, and
+// the choices that a close keeps are still there when it opens again.
 export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
   const navigate = useNavigate();
   const { data: user } = useCurrentUser();
