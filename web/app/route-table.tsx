@@ -42,6 +42,14 @@ export const routeTable: RouteObject[] = [
             lazy: async () => ({ Component: (await import("@/features/exports/exports-page")).ExportsPage }),
           },
           {
+            path: "properties",
+            lazy: async () => ({ Component: (await import("@/features/admin/properties-page")).PropertiesPage }),
+          },
+          {
+            path: "users",
+            lazy: async () => ({ Component: (await import("@/features/admin/users-page")).UsersPage }),
+          },
+          {
             path: "mail-items",
             lazy: async () => ({ Component: (await import("@/features/mail-items/mail-items-page")).MailItemsPage }),
           },

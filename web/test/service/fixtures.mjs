@@ -8,6 +8,8 @@ export const demoSeed = {
       password: "operator-pass",
       roles: ["operator"],
       propertyId: "prop-harbour",
+      propertyIds: ["prop-harbour"],
+      lastLogin: "2025-03-03T14:20:00Z",
     },
   ],
   properties: [

@@ -16,6 +16,7 @@ import { exportsResource } from "./resources/exports.mjs";
 import { mailItemsResource } from "./resources/mail-items.mjs";
 import { propertiesResource } from "./resources/properties.mjs";
 import { reviewResource } from "./resources/review.mjs";
+import { usersResource } from "./resources/users.mjs";
 import { createStore } from "./store.mjs";
 
 /**
@@ -33,6 +34,7 @@ const RESOURCES = [
   propertiesResource,
   exportsResource,
   reviewResource,
+  usersResource,
   mailItemsResource,
   batchesResource,
 ];
