@@ -38,8 +38,12 @@ export const routeTable: RouteObject[] = [
         lazy: async () => ({ Component: (await import("@/layout/app-frame")).AppFrame }),
         children: [
           {
-            path: "exports",
-            lazy: async () => ({ Component: (await import("@/features/exports/exports-page")).ExportsPage }),
+            path: "batches",
+            lazy: async () => ({ Component: (await import("@/features/batches/batches-page")).BatchesPage }),
+          },
+          {
+            path: "batches/:id",
+            lazy: async () => ({ Component: (await import("@/features/batches/batch-detail-page")).BatchDetailPage }),
           },
           {
             path: "mail-items",
@@ -72,6 +76,10 @@ export const routeTable: RouteObject[] = [
           {
             path: "schemas",
             lazy: async () => ({ Component: (await import("@/features/schemas/schemas-page")).SchemasPage }),
+          },
+          {
+            path: "exports",
+            lazy: async () => ({ Component: (await import("@/features/exports/exports-page")).ExportsPage }),
           },
           {
             path: "properties",

@@ -11,6 +11,7 @@ import { createChannel } from "./channel.mjs";
 import { createControl, handleControl } from "./control.mjs";
 import { HttpError, matchPath, parseBody, readBody } from "./http.mjs";
 import { authenticate, authResource } from "./resources/auth.mjs";
+import { batchesResource } from "./resources/batches.mjs";
 import { codesResource } from "./resources/codes.mjs";
 import { entriesResource } from "./resources/entries.mjs";
 import { exportsResource } from "./resources/exports.mjs";
@@ -39,6 +40,7 @@ const RESOURCES = [
   codesResource,
   entriesResource,
   mailItemsResource,
+  batchesResource,
   schemasResource,
   usersResource,
 ];

@@ -1,0 +1,221 @@
+import type { ColumnDef } from "@tanstack/react-table";
+import { Trash2Icon, UploadIcon } from "lucide-react";
+import { useState } from "react";
+
+import {
+  BATCH_STATUS_LABELS,
+  BATCH_STATUSES,
+  useBatches,
+  useBulkDeleteBatches,
+  useDeleteBatch,
+  type Batch,
+  type BatchStatus,
+} from "@/features/batches/api";
+import { BatchRowMenu } from "@/features/batches/batch-row-menu";
+import { BatchStatusBadge } from "@/features/batches/batch-status-badge";
+import { UploadBatchDialog } from "@/features/batches/upload-batch-dialog";
+import { ConfirmDeletionDialog } from "@/features/mail-items/confirm-deletion-dialog";
+import { Button } from "@/kit/button";
+import { DataTable } from "@/kit/data-table";
+import { Input } from "@/kit/input";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
+import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
+import { PageHeader } from "@/layout/page-header";
+import { toast } from "@/layout/toast";
+
+type StatusFilter = BatchStatus | "all";
+
+const createdAtFormat = new Intl.DateTimeFormat("en-CA", {
+  year: "numeric",
+  month: "short",
+  day: "numeric",
+  hour: "2-digit",
+  minute: "2-digit",
+});
+
+// A time no date reads is shown as the service sent it rather than as "Invalid Date".
+function createdAtText(createdAt: string): string {
+  const time = new Date(createdAt);
+  return Number.isNaN(time.getTime()) ? createdAt : createdAtFormat.format(time);
+}
+
+const propertyOf = (batch: Batch) => batch.propertyName ?? batch.propertyId;
+
+// The search box filters only the rows of the page on screen; the service never sees the text.
+function matchesSearch(batch: Batch, search: string): boolean {
+  return search === "" || String(propertyOf(batch)).toLowerCase().includes(search.toLowerCase());
+}
+
+function statusFilterOf(value: string | null): StatusFilter {
+  return BATCH_STATUSES.find((status) => status === value) ?? "all";
+}
+
+function batchColumns(onDelete: (id: string) => void): ColumnDef<Batch>[] {
+  return [
+    {
+      id: "propertyName",
+      header: "Property",
+      cell: ({ row }) => <span className="text-sm">{propertyOf(row.original)}</span>,
+    },
+    { id: "status", header: "Status", cell: ({ row }) => <BatchStatusBadge status={row.original.status} /> },
+    {
+      id: "items",
+      header: "Items",
+      cell: ({ row }) => (
+        <span className="text-muted-foreground tabular-nums">
+          {row.original.processedItems}/{row.original.totalItems}
+        </span>
+      ),
+    },
+    { id: "createdAt", header: "Created", cell: ({ row }) => createdAtText(row.original.createdAt) },
+    { id: "actions", header: "", cell: ({ row }) => <BatchRowMenu batchId={row.original.id} onDelete={onDelete} /> },
+  ];
+}
+
+// The question keeps its ids while it closes, so its text does not change during the closing animation.
+interface SingleDeletion {
+  id: string;
+  open: boolean;
+}
+
+// The ids are captured when the question opens, so a selection changed behind the dialog changes nothing.
+interface BulkDeletion {
+  ids: string[];
+  clearSelection: () => void;
+  open: boolean;
+}
+
+export function BatchesPage() {
+  const [search, setSearch] = useState("");
+  const [status, setStatus] = useState<StatusFilter>("all");
+  const [uploadOpen, setUploadOpen] = useState(false);
+  const paging = usePagedList({ filters: [search, status] });
+
+  const batches = useBatches({
+    page: paging.page,
+    limit: paging.pageSize,
+    status: status === "all" ? undefined : status,
+  });
+  useLastPageWithin(paging, batches.data?.total);
+
+  const deleteOne = useDeleteBatch();
+  const deleteMany = useBulkDeleteBatches();
+  const [single, setSingle] = useState<SingleDeletion | null>(null);
+  const [bulk, setBulk] = useState<BulkDeletion | null>(null);
+
+  const columns = batchColumns((id) => setSingle({ id, open: true }));
+  const rows = (batches.data?.data ?? []).filter((batch) => matchesSearch(batch, search));
+
+  const closeSingle = () => setSingle((current) => current && { ...current, open: false });
+  const closeBulk = () => setBulk((current) => current && { ...current, open: false });
+
+  function confirmSingle() {
+    if (!single) return;
+    deleteOne.mutate(single.id, {
+      onSuccess: () => {
+        toast.success("Batch deleted");
+        closeSingle();
+      },
+      onError: (error) => {
+        toast.error(error.message);
+        closeSingle();
+      },
+    });
+  }
+
+  function confirmBulk() {
+    if (!bulk) return;
+    const { ids, clearSelection } = bulk;
+    deleteMany.mutate(ids, {
+      onSuccess: () => {
+        toast.success(ids.length + " batch(es) deleted");
+        clearSelection();
+        closeBulk();
+      },
+      onError: (error) => {
+        toast.error(error.message);
+        closeBulk();
+      },
+    });
+  }
+
+  return (
+    <div className="flex flex-col gap-4 p-6">
+      <PageHeader
+        title="Batches"
+        description="All mail processing batches"
+        breadcrumbs={[{ label: "Home", href: "/" }, { label: "Batches" }]}
+      >
+        <Button onClick={() => setUploadOpen(true)}>
+          <UploadIcon data-icon="inline-start" />
+          Upload Batch
+        </Button>
+      </PageHeader>
+
+      <div className="flex flex-wrap gap-2">
+        <Input
+          placeholder="Search by property…"
+          aria-label="Search by property"
+          className="max-w-80"
+          value={search}
+          onChange={(event) => setSearch(event.target.value)}
+        />
+        <Select value={status} onValueChange={(next) => setStatus(statusFilterOf(next))}>
+          <SelectTrigger aria-label="Status" className="w-40">
+            <SelectValue />
+          </SelectTrigger>
+          <SelectContent>
+            <SelectItem value="all">All statuses</SelectItem>
+            {BATCH_STATUSES.map((value) => (
+              <SelectItem key={value} value={value}>
+                {BATCH_STATUS_LABELS[value]}
+              </SelectItem>
+            ))}
+          </SelectContent>
+        </Select>
+      </div>
+
+      <DataTable
+        columns={columns}
+        data={rows}
+        page={paging.page}
+        pageSize={paging.pageSize}
+        total={batches.data?.total ?? 0}
+        onPageChange={paging.setPage}
+        onPageSizeChange={paging.setPageSize}
+        isLoading={batches.isLoading}
+        enableRowSelection
+        getRowId={(batch) => batch.id}
+        renderBulkActions={(selected, clear) => (
+          <Button
+            variant="destructive"
+            size="sm"
+            disabled={deleteMany.isPending}
+            onClick={() => setBulk({ ids: selected.map((batch) => batch.id), clearSelection: clear, open: true })}
+          >
+            <Trash2Icon data-icon="inline-start" />
+            Delete selected
+          </Button>
+        )}
+      />
+
+      <ConfirmDeletionDialog
+        open={single?.open ?? false}
+        title="Delete batch?"
+        description="This will permanently delete the batch and cannot be undone."
+        deleting={deleteOne.isPending}
+        onConfirm={confirmSingle}
+        onClose={closeSingle}
+      />
+      <ConfirmDeletionDialog
+        open={bulk?.open ?? false}
+        title={"Delete " + (bulk?.ids.length ?? 0) + " batch(es)?"}
+        description="This will permanently delete the selected batches and cannot be undone."
+        deleting={deleteMany.isPending}
+        onConfirm={confirmBulk}
+        onClose={closeBulk}
+      />
+      <UploadBatchDialog open={uploadOpen} onClose={() => setUploadOpen(false)} />
+    </div>
+  );
+}
