@@ -38,6 +38,10 @@ export const routeTable: RouteObject[] = [
         lazy: async () => ({ Component: (await import("@/layout/app-frame")).AppFrame }),
         children: [
           {
+            path: "dashboard",
+            lazy: async () => ({ Component: (await import("@/features/dashboard/dashboard-page")).DashboardPage }),
+          },
+          {
             path: "exports",
             lazy: async () => ({ Component: (await import("@/features/exports/exports-page")).ExportsPage }),
           },
