@@ -1,7 +1,8 @@
+import { lazy, type ComponentType } from "react";
 import { replace, type RouteObject } from "react-router";
 
 import { RaiseToRoot } from "@/app/raise-to-root";
-import { RouteFallback } from "@/app/route-fallback";
+import { RouteFallback } from "@/layout/route-fallback";
 
 // Matched against the hash part of the address. The root row only carries the spinner that stands while the
 // first screen's code loads; every row below it is a screen, loaded on first use through `lazy`.
@@ -15,6 +16,13 @@ import { RouteFallback } from "@/app/route-fallback";
 // administration path, such as "/users/" and an id, to the dashboard), and only a user it lets through meets
 // the router's own error display (404 Not Found), over the whole window as for any path that matches nothing.
 // A screen's row, being more specific, wins over this one as soon as it is added.
+// A screen inside the frame. Its code loads when it is first shown, inside the frame's own suspense boundary: the
+// first screen after the frame appears shows the loading fallback in the main area, while a move from a shown
+// screen (the router moves inside a transition) keeps that screen until the new code is there.
+function frameScreen(load: () => Promise<ComponentType>): ComponentType {
+  return lazy(async () => ({ default: await load() }));
+}
+
 const belowTheFrameWithoutScreen: RouteObject = {
   path: "*",
   loader: () => {
@@ -39,11 +47,11 @@ export const routeTable: RouteObject[] = [
         children: [
           {
             path: "dashboard",
-            lazy: async () => ({ Component: (await import("@/features/dashboard/dashboard-page")).DashboardPage }),
+            Component: frameScreen(async () => (await import("@/features/dashboard/dashboard-page")).DashboardPage),
           },
           {
             path: "exports",
-            lazy: async () => ({ Component: (await import("@/features/exports/exports-page")).ExportsPage }),
+            Component: frameScreen(async () => (await import("@/features/exports/exports-page")).ExportsPage),
           },
           belowTheFrameWithoutScreen,
         ],
