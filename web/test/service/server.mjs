@@ -11,6 +11,7 @@ import { createChannel } from "./channel.mjs";
 import { createControl, handleControl } from "./control.mjs";
 import { HttpError, matchPath, parseBody, readBody } from "./http.mjs";
 import { authenticate, authResource } from "./resources/auth.mjs";
+import { batchesResource } from "./resources/batches.mjs";
 import { exportsResource } from "./resources/exports.mjs";
 import { propertiesResource } from "./resources/properties.mjs";
 import { reviewResource } from "./resources/review.mjs";
@@ -26,7 +27,7 @@ const API_PREFIX = "/api/v1";
 const CONTROL_PREFIX = "/__control";
 
 /** @type {ResourceModule[]} */
-const RESOURCES = [authResource, propertiesResource, exportsResource, reviewResource];
+const RESOURCES = [authResource, propertiesResource, exportsResource, reviewResource, batchesResource];
 
 function corsHeaders(request) {
   return {
