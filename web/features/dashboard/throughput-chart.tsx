@@ -11,6 +11,11 @@ const AREAS = [
 
 const AXIS_TICK = { fontSize: 11 };
 
+// The legend lists the areas in the order they are drawn rather than by name.
+function drawingOrder(item: { dataKey?: unknown }): number {
+  return AREAS.findIndex((area) => area.key === item.dataKey);
+}
+
 export function ThroughputChart({ points }: { points: ThroughputPoint[] }) {
   return (
     <ResponsiveContainer width="100%" height={240}>
@@ -27,7 +32,7 @@ export function ThroughputChart({ points }: { points: ThroughputPoint[] }) {
         <XAxis dataKey="date" tick={AXIS_TICK} tickLine={false} axisLine={false} />
         <YAxis tick={AXIS_TICK} tickLine={false} axisLine={false} />
         <Tooltip contentStyle={chartTooltipStyle} />
-        <Legend iconSize={10} wrapperStyle={{ fontSize: 12 }} />
+        <Legend iconSize={10} wrapperStyle={{ fontSize: 12 }} itemSorter={drawingOrder} />
         {AREAS.map((area) => (
           <Area
             key={area.key}

@@ -1,3 +1,5 @@
+import path from "node:path";
+
 import { describe, expect, it } from "vitest";
 
 import { ADMIN } from "./accounts";
@@ -111,6 +113,11 @@ describe("dashboard", () => {
     const rows = page.locator("tbody tr");
     expect(await rows.count()).toBe(5);
     expect(await rows.first().locator("td").first().textContent()).toBe("batch-00…");
+    await page.setViewportSize({ width: 1280, height: 1000 });
+    await page.locator(".recharts-pie-sector").first().waitFor();
+    // Lets the charts finish drawing in.
+    await page.waitForTimeout(2000);
+    await page.screenshot({ path: path.join(import.meta.dirname, "..", "..", "test-results", "dashboard.png") });
   });
 
   it("is where a signed-in user lands from the root", async () => {
