@@ -14,8 +14,8 @@ import {
 import { BatchRowMenu } from "@/features/batches/batch-row-menu";
 import { BatchStatusBadge } from "@/features/batches/batch-status-badge";
 import { UploadBatchDialog } from "@/features/batches/upload-batch-dialog";
-import { ConfirmDeletionDialog } from "@/features/mail-items/confirm-deletion-dialog";
 import { Button } from "@/kit/button";
+import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
 import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
@@ -203,17 +203,17 @@ export function BatchesPage() {
         open={single?.open ?? false}
         title="Delete batch?"
         description="This will permanently delete the batch and cannot be undone."
-        deleting={deleteOne.isPending}
+        pending={deleteOne.isPending}
         onConfirm={confirmSingle}
-        onClose={closeSingle}
+        onDismiss={closeSingle}
       />
       <ConfirmDeletionDialog
         open={bulk?.open ?? false}
         title={"Delete " + (bulk?.ids.length ?? 0) + " batch(es)?"}
         description="This will permanently delete the selected batches and cannot be undone."
-        deleting={deleteMany.isPending}
+        pending={deleteMany.isPending}
         onConfirm={confirmBulk}
-        onClose={closeBulk}
+        onDismiss={closeBulk}
       />
       <UploadBatchDialog open={uploadOpen} onClose={() => setUploadOpen(false)} />
     </div>

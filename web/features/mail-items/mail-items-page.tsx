@@ -13,7 +13,6 @@ import {
 } from "@/features/mail-items/api";
 import { ConfidenceCell } from "@/features/mail-items/confidence-cell";
 import { MISSING_VALUE } from "@/features/mail-items/confidence";
-import { ConfirmDeletionDialog } from "@/features/mail-items/confirm-deletion-dialog";
 import { MailItemRowMenu } from "@/features/mail-items/mail-item-row-menu";
 import { matchesSearch } from "@/features/mail-items/mail-item-search";
 import { MailItemStatusBadge } from "@/features/mail-items/mail-item-status-badge";
@@ -21,6 +20,7 @@ import { MailThumbnail } from "@/features/mail-items/mail-thumbnail";
 import { PropertyFilter } from "@/features/mail-items/property-filter";
 import { useMailItemsExport } from "@/features/mail-items/use-mail-items-export";
 import { Button } from "@/kit/button";
+import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
 import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
@@ -242,17 +242,17 @@ export function MailItemsPage() {
         open={single?.open ?? false}
         title="Delete mail item?"
         description="This will permanently delete the mail item and cannot be undone."
-        deleting={deleteOne.isPending}
+        pending={deleteOne.isPending}
         onConfirm={confirmSingle}
-        onClose={closeSingle}
+        onDismiss={closeSingle}
       />
       <ConfirmDeletionDialog
         open={bulk?.open ?? false}
         title={"Delete " + (bulk?.ids.length ?? 0) + " item(s)?"}
         description="This will permanently delete the selected mail items and cannot be undone."
-        deleting={deleteMany.isPending}
+        pending={deleteMany.isPending}
         onConfirm={confirmBulk}
-        onClose={closeBulk}
+        onDismiss={closeBulk}
       />
     </div>
   );

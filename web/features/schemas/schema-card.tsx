@@ -1,7 +1,6 @@
 import { GripVerticalIcon, PlusIcon, TrashIcon } from "lucide-react";
 import { useState } from "react";
 
-import { ConfirmDeleteDialog } from "@/features/schemas/confirm-delete-dialog";
 import { reorderedFieldIds } from "@/features/schemas/field-order";
 import {
   useAddSchemaField,
@@ -17,6 +16,7 @@ import { SchemaFieldDialog } from "@/features/schemas/schema-field-dialog";
 import { SchemaFieldRow } from "@/features/schemas/schema-field-row";
 import { Button } from "@/kit/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/card";
+import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
 import { toast } from "@/layout/toast";
 
 function fieldValues(field: SchemaField): SchemaFieldInput {
@@ -162,16 +162,15 @@ export function SchemaCard({ propertyId, schema }: SchemaCardProps) {
         saving={addField.isPending || updateField.isPending}
         onClose={closeDialog}
       />
-      <ConfirmDeleteDialog
+      <ConfirmDeletionDialog
         open={fieldToDelete !== null}
         title="Delete field?"
         description="This permanently removes the field from the schema. Existing extracted data is unaffected."
-        actionLabel="Delete"
         pending={deleteField.isPending}
         onConfirm={confirmFieldDelete}
         onDismiss={() => setFieldToDelete(null)}
       />
-      <ConfirmDeleteDialog
+      <ConfirmDeletionDialog
         open={confirmSchemaDelete}
         title="Delete schema?"
         description="This deletes the schema and all fields. The property reverts to default extraction."

@@ -9,11 +9,11 @@ import {
   AlertDialogTitle,
 } from "@/kit/alert-dialog";
 
-export interface ConfirmDeleteDialogProps {
+export interface ConfirmDeletionDialogProps {
   open: boolean;
   title: string;
   description: string;
-  actionLabel: string;
+  actionLabel?: string;
   // The deletion is running: its button waits, so one question sends one request.
   pending: boolean;
   onConfirm: () => void;
@@ -21,17 +21,23 @@ export interface ConfirmDeleteDialogProps {
   onDismiss: () => void;
 }
 
-export function ConfirmDeleteDialog({
+// Stays open, its action disabled, until the service has answered; the caller closes it then.
+export function ConfirmDeletionDialog({
   open,
   title,
   description,
-  actionLabel,
+  actionLabel = "Delete",
   pending,
   onConfirm,
   onDismiss,
-}: ConfirmDeleteDialogProps) {
+}: ConfirmDeletionDialogProps) {
   return (
-    <AlertDialog open={open} onOpenChange={(next) => !next && onDismiss()}>
+    <AlertDialog
+      open={open}
+      onOpenChange={(next) => {
+        if (!next) onDismiss();
+      }}
+    >
       <AlertDialogContent>
         <AlertDialogHeader>
           <AlertDialogTitle>{title}</AlertDialogTitle>
