@@ -4,6 +4,7 @@ import { LabelledField } from "@/features/admin/labelled-field";
 import { NO_PROPERTY, ROLES, roleOrClient } from "@/features/admin/user-form";
 import { Input } from "@/kit/input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
+import { PropertySelect } from "@/layout/property-select";
 
 export interface UserFormFieldsProps {
   // "user" in the invitation, "edit" in the edit dialog: the element ids begin with it.
@@ -68,22 +69,15 @@ export function UserFormFields({
         </Select>
       </LabelledField>
       <LabelledField id={idPrefix + "-property"} label={propertyLabel}>
-        <Select
+        <PropertySelect
+          properties={properties.data?.data}
           value={values.propertyId ?? NO_PROPERTY}
           onValueChange={(value) => set("propertyId", !value || value === NO_PROPERTY ? null : value)}
-        >
-          <SelectTrigger id={idPrefix + "-property"} className="w-full">
-            <SelectValue placeholder="No property (global)" />
-          </SelectTrigger>
-          <SelectContent>
-            <SelectItem value={NO_PROPERTY}>No property (global)</SelectItem>
-            {properties.data?.data.map((property) => (
-              <SelectItem key={property.id} value={property.id}>
-                {property.name}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
+          leading={{ value: NO_PROPERTY, label: "No property (global)" }}
+          id={idPrefix + "-property"}
+          className="w-full"
+          placeholder="No property (global)"
+        />
       </LabelledField>
     </div>
   );

@@ -10,7 +10,7 @@ import { chosenFilesLine, FILE_PICKER_ACCEPT, keepPickedFiles, type PickMode } f
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Label } from "@/kit/label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
+import { PropertySelect } from "@/layout/property-select";
 import { toast } from "@/layout/toast";
 
 // A batch that was created but whose files did not arrive: a retry for the same property fills it instead of
@@ -123,18 +123,15 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
 
         <div className="flex flex-col gap-2">
           <Label htmlFor="upload-batch-property">Property</Label>
-          <Select value={propertyId} onValueChange={(next) => setPropertyId(next || null)} disabled={locked}>
-            <SelectTrigger id="upload-batch-property" className="w-full">
-              <SelectValue placeholder="Select a property…" />
-            </SelectTrigger>
-            <SelectContent>
-              {(properties.data?.data ?? []).map((property) => (
-                <SelectItem key={property.id} value={property.id}>
-                  {property.name}
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
+          <PropertySelect
+            properties={properties.data?.data}
+            value={propertyId}
+            onValueChange={(next) => setPropertyId(next || null)}
+            disabled={locked}
+            id="upload-batch-property"
+            className="w-full"
+            placeholder="Select a property…"
+          />
         </div>
 
         <div className="flex flex-col gap-2">

@@ -1,5 +1,5 @@
 import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
+import { PropertySelect } from "@/layout/property-select";
 
 export interface PropertyFilterProps {
   value: string;
@@ -10,18 +10,13 @@ export interface PropertyFilterProps {
 export function PropertyFilter({ value, onChange }: PropertyFilterProps) {
   const properties = useProperties(PROPERTY_PICKER_PARAMS);
   return (
-    <Select value={value} onValueChange={(next) => onChange(next ?? "all")}>
-      <SelectTrigger aria-label="Property" className="w-48">
-        <SelectValue />
-      </SelectTrigger>
-      <SelectContent>
-        <SelectItem value="all">All properties</SelectItem>
-        {properties.data?.data.map((property) => (
-          <SelectItem key={property.id} value={property.id}>
-            {property.name}
-          </SelectItem>
-        ))}
-      </SelectContent>
-    </Select>
+    <PropertySelect
+      properties={properties.data?.data}
+      value={value}
+      onValueChange={(next) => onChange(next ?? "all")}
+      leading={{ value: "all", label: "All properties" }}
+      aria-label="Property"
+      className="w-48"
+    />
   );
 }

@@ -10,8 +10,8 @@ import { useSchema } from "@/features/schemas/schema-api";
 import { Button } from "@/kit/button";
 import { Card, CardContent } from "@/kit/card";
 import { Label } from "@/kit/label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { PageHeader } from "@/layout/page-header";
+import { PropertySelect } from "@/layout/property-select";
 import { toast } from "@/layout/toast";
 
 // The rules on screen and the property they were loaded from.
@@ -109,18 +109,14 @@ export function RuleEngineConfigurePage() {
       />
       <div className="flex max-w-xs flex-col gap-2">
         <Label htmlFor="rules-property">Property</Label>
-        <Select value={propertyId || null} onValueChange={(chosen) => setPropertyId(chosen ?? "")}>
-          <SelectTrigger id="rules-property" className="w-full">
-            <SelectValue placeholder="Select a property…" />
-          </SelectTrigger>
-          <SelectContent>
-            {properties.data?.data.map((candidate) => (
-              <SelectItem key={candidate.id} value={candidate.id}>
-                {candidate.name}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
+        <PropertySelect
+          properties={properties.data?.data}
+          value={propertyId || null}
+          onValueChange={(chosen) => setPropertyId(chosen ?? "")}
+          id="rules-property"
+          className="w-full"
+          placeholder="Select a property…"
+        />
       </div>
       {body}
     </div>

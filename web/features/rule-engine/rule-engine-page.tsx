@@ -15,6 +15,7 @@ import { DataTable } from "@/kit/data-table";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { PageHeader } from "@/layout/page-header";
+import { PropertySelect } from "@/layout/property-select";
 
 // "Failed", "Duplicate" and "Rejected" list the same entries: the list knows only two outcomes, and the finer
 // value matters only to an export of the current filter.
@@ -109,19 +110,15 @@ export function RuleEnginePage() {
             ))}
           </SelectContent>
         </Select>
-        <Select value={propertyFilter} onValueChange={chooseProperty}>
-          <SelectTrigger aria-label="Property" className="w-48">
-            <SelectValue placeholder="All properties" />
-          </SelectTrigger>
-          <SelectContent>
-            <SelectItem value={ALL_PROPERTIES}>All properties</SelectItem>
-            {properties.data?.data.map((property) => (
-              <SelectItem key={property.id} value={property.id}>
-                {property.name}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
+        <PropertySelect
+          properties={properties.data?.data}
+          value={propertyFilter}
+          onValueChange={chooseProperty}
+          leading={{ value: ALL_PROPERTIES, label: "All properties" }}
+          aria-label="Property"
+          className="w-48"
+          placeholder="All properties"
+        />
       </div>
 
       <DataTable

@@ -9,9 +9,9 @@ import { UploadCodesDialog } from "@/features/schemas/codes-upload-dialog";
 import { Button } from "@/kit/button";
 import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { PageHeader } from "@/layout/page-header";
+import { PropertySelect } from "@/layout/property-select";
 import { toast } from "@/layout/toast";
 
 const ALL_PROPERTIES = "all";
@@ -109,19 +109,15 @@ export function CodesPage() {
       </PageHeader>
 
       <div className="flex flex-wrap items-center gap-2">
-        <Select value={propertyFilter} onValueChange={(chosen) => setPropertyFilter(chosen ?? ALL_PROPERTIES)}>
-          <SelectTrigger aria-label="Property filter" className="w-48">
-            <SelectValue placeholder="All properties" />
-          </SelectTrigger>
-          <SelectContent>
-            <SelectItem value={ALL_PROPERTIES}>All properties</SelectItem>
-            {properties.data?.data.map((property) => (
-              <SelectItem key={property.id} value={property.id}>
-                {property.name}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
+        <PropertySelect
+          properties={properties.data?.data}
+          value={propertyFilter}
+          onValueChange={(chosen) => setPropertyFilter(chosen ?? ALL_PROPERTIES)}
+          leading={{ value: ALL_PROPERTIES, label: "All properties" }}
+          aria-label="Property filter"
+          className="w-48"
+          placeholder="All properties"
+        />
         <Input
           aria-label="Search codes"
           placeholder="Search codes…"

@@ -6,8 +6,8 @@ import { pastedCodes } from "@/features/schemas/codes-paste";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Label } from "@/kit/label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { Textarea } from "@/kit/textarea";
+import { PropertySelect } from "@/layout/property-select";
 import { toast } from "@/layout/toast";
 
 export interface UploadCodesDialogProps {
@@ -60,18 +60,14 @@ export function UploadCodesDialog({ open, onOpenChange }: UploadCodesDialogProps
         </DialogHeader>
         <div className="flex flex-col gap-2">
           <Label htmlFor="codes-property">Property</Label>
-          <Select value={propertyId || null} onValueChange={(chosen) => setPropertyId(chosen ?? "")}>
-            <SelectTrigger id="codes-property" className="w-full">
-              <SelectValue placeholder="Select property" />
-            </SelectTrigger>
-            <SelectContent>
-              {properties.data?.data.map((property) => (
-                <SelectItem key={property.id} value={property.id}>
-                  {property.name}
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
+          <PropertySelect
+            properties={properties.data?.data}
+            value={propertyId || null}
+            onValueChange={(chosen) => setPropertyId(chosen ?? "")}
+            id="codes-property"
+            className="w-full"
+            placeholder="Select property"
+          />
         </div>
         <div className="flex flex-col gap-2">
           <Label htmlFor="codes-text">Codes (one per line)</Label>

@@ -8,8 +8,8 @@ import { SchemaCard } from "@/features/schemas/schema-card";
 import { useCreateSchema, useSchema } from "@/features/schemas/schema-api";
 import { Card, CardContent } from "@/kit/card";
 import { Label } from "@/kit/label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { PageHeader } from "@/layout/page-header";
+import { PropertySelect } from "@/layout/property-select";
 import { toast } from "@/layout/toast";
 
 export function SchemasPage() {
@@ -78,18 +78,14 @@ export function SchemasPage() {
       />
       <div className="flex max-w-xs flex-col gap-2">
         <Label htmlFor="schema-property">Property</Label>
-        <Select value={propertyId || null} onValueChange={(chosen) => setPropertyId(chosen ?? "")}>
-          <SelectTrigger id="schema-property" className="w-full">
-            <SelectValue placeholder="Select a property…" />
-          </SelectTrigger>
-          <SelectContent>
-            {properties.data?.data.map((property) => (
-              <SelectItem key={property.id} value={property.id}>
-                {property.name}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
+        <PropertySelect
+          properties={properties.data?.data}
+          value={propertyId || null}
+          onValueChange={(chosen) => setPropertyId(chosen ?? "")}
+          id="schema-property"
+          className="w-full"
+          placeholder="Select a property…"
+        />
       </div>
       {body}
     </div>
