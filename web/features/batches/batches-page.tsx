@@ -21,7 +21,7 @@ import { Input } from "@/kit/input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { PageHeader } from "@/layout/page-header";
-import { toast } from "@/layout/toast";
+import { useRowDeletions } from "@/layout/use-row-deletions";
 
 type StatusFilter = BatchStatus | "all";
 
@@ -72,19 +72,6 @@ function batchColumns(onDelete: (id: string) => void): ColumnDef<Batch>[] {
   ];
 }
 
-// The question keeps its ids while it closes, so its text does not change during the closing animation.
-interface SingleDeletion {
-  id: string;
-  open: boolean;
-}
-
-// The ids are captured when the question opens, so a selection changed behind the dialog changes nothing.
-interface BulkDeletion {
-  ids: string[];
-  clearSelection: () => void;
-  open: boolean;
-}
-
 export function BatchesPage() {
   const [search, setSearch] = useState("");
   const [status, setStatus] = useState<StatusFilter>("all");
@@ -100,44 +87,13 @@ export function BatchesPage() {
 
   const deleteOne = useDeleteBatch();
   const deleteMany = useBulkDeleteBatches();
-  const [single, setSingle] = useState<SingleDeletion | null>(null);
-  const [bulk, setBulk] = useState<BulkDeletion | null>(null);
+  const deletions = useRowDeletions(deleteOne, deleteMany, {
+    one: "Batch deleted",
+    many: (count) => count + " batch(es) deleted",
+  });
 
-  const columns = batchColumns((id) => setSingle({ id, open: true }));
+  const columns = batchColumns(deletions.askOne);
   const rows = (batches.data?.data ?? []).filter((batch) => matchesSearch(batch, search));
-
-  const closeSingle = () => setSingle((current) => current && { ...current, open: false });
-  const closeBulk = () => setBulk((current) => current && { ...current, open: false });
-
-  function confirmSingle() {
-    if (!single) return;
-    deleteOne.mutate(single.id, {
-      onSuccess: () => {
-        toast.success("Batch deleted");
-        closeSingle();
-      },
-      onError: (error) => {
-        toast.error(error.message);
-        closeSingle();
-      },
-    });
-  }
-
-  function confirmBulk() {
-    if (!bulk) return;
-    const { ids, clearSelection } = bulk;
-    deleteMany.mutate(ids, {
-      onSuccess: () => {
-        toast.success(ids.length + " batch(es) deleted");
-        clearSelection();
-        closeBulk();
-      },
-      onError: (error) => {
-        toast.error(error.message);
-        closeBulk();
-      },
-    });
-  }
 
   return (
     <div className="flex flex-col gap-4 p-6">
@@ -191,7 +147,7 @@ export function BatchesPage() {
             variant="destructive"
             size="sm"
             disabled={deleteMany.isPending}
-            onClick={() => setBulk({ ids: selected.map((batch) => batch.id), clearSelection: clear, open: true })}
+            onClick={() => deletions.askMany(selected.map((batch) => batch.id), clear)}
           >
             <Trash2Icon data-icon="inline-start" />
             Delete selected
@@ -200,20 +156,14 @@ export function BatchesPage() {
       />
 
       <ConfirmDeletionDialog
-        open={single?.open ?? false}
+        {...deletions.singleQuestion}
         title="Delete batch?"
         description="This will permanently delete the batch and cannot be undone."
-        pending={deleteOne.isPending}
-        onConfirm={confirmSingle}
-        onDismiss={closeSingle}
       />
       <ConfirmDeletionDialog
-        open={bulk?.open ?? false}
-        title={"Delete " + (bulk?.ids.length ?? 0) + " batch(es)?"}
+        {...deletions.bulkQuestion}
+        title={"Delete " + deletions.bulkCount + " batch(es)?"}
         description="This will permanently delete the selected batches and cannot be undone."
-        pending={deleteMany.isPending}
-        onConfirm={confirmBulk}
-        onDismiss={closeBulk}
       />
       <UploadBatchDialog open={uploadOpen} onClose={() => setUploadOpen(false)} />
     </div>

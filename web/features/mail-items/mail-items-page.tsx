@@ -26,7 +26,7 @@ import { Input } from "@/kit/input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { PageHeader } from "@/layout/page-header";
-import { toast } from "@/layout/toast";
+import { useRowDeletions } from "@/layout/use-row-deletions";
 
 const createdFormat = new Intl.DateTimeFormat("en-CA", {
   month: "short",
@@ -40,18 +40,6 @@ function createdText(createdAt: string | undefined): string {
   if (createdAt === undefined) return "";
   const time = new Date(createdAt);
   return Number.isNaN(time.getTime()) ? createdAt : createdFormat.format(time);
-}
-
-interface SingleDeletion {
-  id: string;
-  open: boolean;
-}
-
-// The ids are captured when the question opens, so a selection changed behind the dialog changes nothing.
-interface BulkDeletion {
-  ids: string[];
-  clearSelection: () => void;
-  open: boolean;
 }
 
 interface RowActions {
@@ -117,48 +105,17 @@ export function MailItemsPage() {
   const exports = useMailItemsExport();
   const deleteOne = useDeleteMailItem();
   const deleteMany = useBulkDeleteMailItems();
-  const [single, setSingle] = useState<SingleDeletion | null>(null);
-  const [bulk, setBulk] = useState<BulkDeletion | null>(null);
+  const deletions = useRowDeletions(deleteOne, deleteMany, {
+    one: "Mail item deleted",
+    many: (count) => count + " item(s) deleted",
+  });
 
   const columns = mailItemColumns({
     onExport: (id, format) => exports.start([id], format),
-    onDelete: (id) => setSingle({ id, open: true }),
+    onDelete: deletions.askOne,
   });
 
   const rows = (items.data?.data ?? []).filter((item) => matchesSearch(item, search));
-
-  const closeSingle = () => setSingle((current) => current && { ...current, open: false });
-  const closeBulk = () => setBulk((current) => current && { ...current, open: false });
-
-  function confirmSingle() {
-    if (!single) return;
-    deleteOne.mutate(single.id, {
-      onSuccess: () => {
-        toast.success("Mail item deleted");
-        closeSingle();
-      },
-      onError: (error) => {
-        toast.error(error.message);
-        closeSingle();
-      },
-    });
-  }
-
-  function confirmBulk() {
-    if (!bulk) return;
-    const { ids, clearSelection } = bulk;
-    deleteMany.mutate(ids, {
-      onSuccess: () => {
-        toast.success(ids.length + " item(s) deleted");
-        clearSelection();
-        closeBulk();
-      },
-      onError: (error) => {
-        toast.error(error.message);
-        closeBulk();
-      },
-    });
-  }
 
   return (
     <div className="flex flex-col gap-4 p-6">
@@ -228,7 +185,7 @@ export function MailItemsPage() {
                 variant="destructive"
                 size="sm"
                 disabled={deleteMany.isPending}
-                onClick={() => setBulk({ ids, clearSelection: clear, open: true })}
+                onClick={() => deletions.askMany(ids, clear)}
               >
                 <Trash2Icon data-icon="inline-start" />
                 Delete selected
@@ -239,20 +196,14 @@ export function MailItemsPage() {
       />
 
       <ConfirmDeletionDialog
-        open={single?.open ?? false}
+        {...deletions.singleQuestion}
         title="Delete mail item?"
         description="This will permanently delete the mail item and cannot be undone."
-        pending={deleteOne.isPending}
-        onConfirm={confirmSingle}
-        onDismiss={closeSingle}
       />
       <ConfirmDeletionDialog
-        open={bulk?.open ?? false}
-        title={"Delete " + (bulk?.ids.length ?? 0) + " item(s)?"}
+        {...deletions.bulkQuestion}
+        title={"Delete " + deletions.bulkCount + " item(s)?"}
         description="This will permanently delete the selected mail items and cannot be undone."
-        pending={deleteMany.isPending}
-        onConfirm={confirmBulk}
-        onDismiss={closeBulk}
       />
     </div>
   );
