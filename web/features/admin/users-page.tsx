@@ -26,6 +26,7 @@ import { Button } from "@/kit/button";
 import { DataTable } from "@/kit/data-table";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
+import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
 import { PageHeader } from "@/layout/page-header";
 import { toast } from "@/layout/toast";
 
@@ -35,14 +36,6 @@ const ROLE_FILTERS: { value: RoleFilter; label: string }[] = [{ value: "all", la
 
 function roleFilterOf(value: unknown): RoleFilter {
   return ROLE_FILTERS.find((filter) => filter.value === value)?.value ?? "all";
-}
-
-const lastLoginFormat = new Intl.DateTimeFormat("en-CA", { dateStyle: "short", timeStyle: "short" });
-
-// A time the service sent in a form no date reads is shown as sent rather than breaking the whole screen.
-function lastLoginText(lastLogin: string): string {
-  const time = new Date(lastLogin);
-  return Number.isNaN(time.getTime()) ? lastLogin : lastLoginFormat.format(time);
 }
 
 const columns: ColumnDef<User>[] = [
@@ -81,7 +74,7 @@ const columns: ColumnDef<User>[] = [
     header: "Last Login",
     cell: ({ row }) =>
       row.original.lastLogin ? (
-        lastLoginText(row.original.lastLogin)
+        dateText(row.original.lastLogin, DATE_TIME_FORMAT)
       ) : (
         <span className="text-muted-foreground">Never</span>
       ),

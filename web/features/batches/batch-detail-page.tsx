@@ -15,24 +15,12 @@ import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";
 import { Progress } from "@/kit/progress";
 import { Skeleton } from "@/kit/skeleton";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/kit/table";
+import { dateText, STAMP_FORMAT } from "@/layout/date-text";
 import { PageHeader } from "@/layout/page-header";
 
 const RELOAD_INTERVAL_MS = 4000;
 const COLUMN_COUNT = 7;
 const PLACEHOLDER_ROWS = 5;
-
-const updatedAtFormat = new Intl.DateTimeFormat("en-CA", {
-  month: "short",
-  day: "numeric",
-  hour: "2-digit",
-  minute: "2-digit",
-});
-
-// A time no date reads is shown as the service sent it rather than as "Invalid Date".
-function updatedAtText(updatedAt: string): string {
-  const time = new Date(updatedAt);
-  return Number.isNaN(time.getTime()) ? updatedAt : updatedAtFormat.format(time);
-}
 
 function Missing() {
   return <span className="text-muted-foreground">—</span>;
@@ -78,7 +66,7 @@ function ItemRow({ item }: { item: MailItem }) {
         <ReviewStatusBadge status={item.status} />
       </TableCell>
       <TableCell className="text-muted-foreground">
-        {item.updatedAt === null || item.updatedAt === undefined ? "—" : updatedAtText(item.updatedAt)}
+        {item.updatedAt === null || item.updatedAt === undefined ? "—" : dateText(item.updatedAt, STAMP_FORMAT)}
       </TableCell>
     </TableRow>
   );

@@ -20,6 +20,7 @@ import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
+import { dateText } from "@/layout/date-text";
 import { PageHeader } from "@/layout/page-header";
 import { useRowDeletions } from "@/layout/use-row-deletions";
 
@@ -32,12 +33,6 @@ const createdAtFormat = new Intl.DateTimeFormat("en-CA", {
   hour: "2-digit",
   minute: "2-digit",
 });
-
-// A time no date reads is shown as the service sent it rather than as "Invalid Date".
-function createdAtText(createdAt: string): string {
-  const time = new Date(createdAt);
-  return Number.isNaN(time.getTime()) ? createdAt : createdAtFormat.format(time);
-}
 
 const propertyOf = (batch: Batch) => batch.propertyName ?? batch.propertyId;
 
@@ -67,7 +62,7 @@ function batchColumns(onDelete: (id: string) => void): ColumnDef<Batch>[] {
         </span>
       ),
     },
-    { id: "createdAt", header: "Created", cell: ({ row }) => createdAtText(row.original.createdAt) },
+    { id: "createdAt", header: "Created", cell: ({ row }) => dateText(row.original.createdAt, createdAtFormat) },
     { id: "actions", header: "", cell: ({ row }) => <BatchRowMenu batchId={row.original.id} onDelete={onDelete} /> },
   ];
 }

@@ -4,18 +4,7 @@ import { Badge } from "@/kit/badge";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";
 import { Skeleton } from "@/kit/skeleton";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/kit/table";
-
-const createdFormat = new Intl.DateTimeFormat("en-CA", {
-  month: "short",
-  day: "numeric",
-  hour: "2-digit",
-  minute: "2-digit",
-});
-
-function createdText(createdAt: string): string {
-  const time = new Date(createdAt);
-  return Number.isNaN(time.getTime()) ? createdAt : createdFormat.format(time);
-}
+import { dateText, STAMP_FORMAT } from "@/layout/date-text";
 
 function StatusBadge({ status }: { status: string }) {
   const known = dashboardStatus(status);
@@ -60,7 +49,7 @@ export function RecentBatchesCard({ batches }: { batches: Batch[] | undefined })
                   <TableCell>
                     <StatusBadge status={batch.status} />
                   </TableCell>
-                  <TableCell className="text-muted-foreground">{createdText(batch.createdAt)}</TableCell>
+                  <TableCell className="text-muted-foreground">{dateText(batch.createdAt, STAMP_FORMAT)}</TableCell>
                 </TableRow>
               ))}
             </TableBody>

@@ -25,21 +25,14 @@ import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
+import { dateText, STAMP_FORMAT } from "@/layout/date-text";
 import { PageHeader } from "@/layout/page-header";
 import { useRowDeletions } from "@/layout/use-row-deletions";
 
-const createdFormat = new Intl.DateTimeFormat("en-CA", {
-  month: "short",
-  day: "numeric",
-  hour: "2-digit",
-  minute: "2-digit",
-});
-
-// A time in a form no date reads is shown as sent rather than breaking the row.
+// A row the service sent without its creation time shows an empty cell.
 function createdText(createdAt: string | undefined): string {
   if (createdAt === undefined) return "";
-  const time = new Date(createdAt);
-  return Number.isNaN(time.getTime()) ? createdAt : createdFormat.format(time);
+  return dateText(createdAt, STAMP_FORMAT);
 }
 
 interface RowActions {

@@ -9,20 +9,8 @@ import { Button } from "@/kit/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";
 import { DataTable } from "@/kit/data-table";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
+import { dateText, STAMP_FORMAT } from "@/layout/date-text";
 import { PageHeader } from "@/layout/page-header";
-
-const createdAtFormat = new Intl.DateTimeFormat("en-CA", {
-  month: "short",
-  day: "numeric",
-  hour: "2-digit",
-  minute: "2-digit",
-});
-
-// A time the service sent in a form no date reads is shown as sent rather than breaking the whole screen.
-function createdAtText(createdAt: string): string {
-  const time = new Date(createdAt);
-  return Number.isNaN(time.getTime()) ? createdAt : createdAtFormat.format(time);
-}
 
 const columns: ColumnDef<ReviewQueueItem>[] = [
   {
@@ -49,7 +37,7 @@ const columns: ColumnDef<ReviewQueueItem>[] = [
   {
     id: "createdAt",
     header: "Created",
-    cell: ({ row }) => createdAtText(row.original.createdAt),
+    cell: ({ row }) => dateText(row.original.createdAt, STAMP_FORMAT),
   },
   {
     id: "review",

@@ -2,16 +2,9 @@ import type { ColumnDef } from "@tanstack/react-table";
 
 import type { Entry } from "@/features/rule-engine/api";
 import { Badge } from "@/kit/badge";
-
-const processedAtFormat = new Intl.DateTimeFormat("en-CA", { dateStyle: "short", timeStyle: "short" });
+import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
 
 const missing = <span className="text-muted-foreground">—</span>;
-
-// A time the service sent in a form no date reads is shown as sent rather than breaking the whole table.
-function processedAtText(processedAt: string): string {
-  const time = new Date(processedAt);
-  return Number.isNaN(time.getTime()) ? processedAt : processedAtFormat.format(time);
-}
 
 export const entryColumns: ColumnDef<Entry>[] = [
   {
@@ -61,6 +54,6 @@ export const entryColumns: ColumnDef<Entry>[] = [
   {
     id: "processedAt",
     header: "Processed At",
-    cell: ({ row }) => (row.original.processedAt ? processedAtText(row.original.processedAt) : missing),
+    cell: ({ row }) => (row.original.processedAt ? dateText(row.original.processedAt, DATE_TIME_FORMAT) : missing),
   },
 ];

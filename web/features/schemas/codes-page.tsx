@@ -10,6 +10,7 @@ import { Button } from "@/kit/button";
 import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
+import { dateText } from "@/layout/date-text";
 import { PageHeader } from "@/layout/page-header";
 import { PropertySelect } from "@/layout/property-select";
 import { toast } from "@/layout/toast";
@@ -18,12 +19,6 @@ const ALL_PROPERTIES = "all";
 
 // Year, month and day of fixed width joined by hyphens, in the web view's own time zone.
 const createdFormat = new Intl.DateTimeFormat("en-CA", { year: "numeric", month: "2-digit", day: "2-digit" });
-
-// A time the service sent in a form no date reads is shown as sent rather than breaking the whole table.
-function createdText(createdAt: string): string {
-  const time = new Date(createdAt);
-  return Number.isNaN(time.getTime()) ? createdAt : createdFormat.format(time);
-}
 
 export function CodesPage() {
   const [propertyFilter, setPropertyFilter] = useState(ALL_PROPERTIES);
@@ -68,7 +63,7 @@ export function CodesPage() {
       {
         id: "createdAt",
         header: "Created",
-        cell: ({ row }) => createdText(row.original.createdAt),
+        cell: ({ row }) => dateText(row.original.createdAt, createdFormat),
       },
       {
         id: "actions",
