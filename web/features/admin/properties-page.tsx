@@ -17,8 +17,8 @@ import { STATUS_FILTERS, isActiveFilter, isStatusFilter, type StatusFilter } fro
 import { Button } from "@/kit/button";
 import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
+import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
 import { toast } from "@/layout/toast";
 
@@ -106,18 +106,14 @@ export function PropertiesPage() {
           value={search}
           onChange={(event) => setSearch(event.target.value)}
         />
-        <Select value={status} onValueChange={(value) => setStatus(isStatusFilter(value) ? value : "all")}>
-          <SelectTrigger className="w-40" aria-label="Status">
-            <SelectValue placeholder="All statuses" />
-          </SelectTrigger>
-          <SelectContent>
-            {STATUS_FILTERS.map((filter) => (
-              <SelectItem key={filter.value} value={filter.value}>
-                {filter.label}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
+        <OptionSelect
+          options={STATUS_FILTERS}
+          value={status}
+          onValueChange={(value) => setStatus(isStatusFilter(value) ? value : "all")}
+          className="w-40"
+          aria-label="Status"
+          placeholder="All statuses"
+        />
       </div>
 
       <PropertyRowCommandsContext value={commands}>

@@ -1,10 +1,9 @@
-import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
+import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties } from "@/api/properties";
 import type { UserFormValues } from "@/features/admin/api";
 import { LabelledField } from "@/features/admin/labelled-field";
 import { NO_PROPERTY, ROLES, roleOrClient } from "@/features/admin/user-form";
 import { Input } from "@/kit/input";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
-import { PropertySelect } from "@/layout/property-select";
+import { OptionSelect } from "@/layout/option-select";
 
 export interface UserFormFieldsProps {
   // "user" in the invitation, "edit" in the edit dialog: the element ids begin with it.
@@ -55,22 +54,18 @@ export function UserFormFields({
         />
       </LabelledField>
       <LabelledField id={idPrefix + "-role"} label="Role">
-        <Select value={values.role} onValueChange={(value) => set("role", roleOrClient(value))}>
-          <SelectTrigger id={idPrefix + "-role"} className="w-full">
-            <SelectValue placeholder={rolePlaceholder} />
-          </SelectTrigger>
-          <SelectContent>
-            {ROLES.map((role) => (
-              <SelectItem key={role.value} value={role.value}>
-                {role.label}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
+        <OptionSelect
+          options={ROLES}
+          value={values.role}
+          onValueChange={(value) => set("role", roleOrClient(value))}
+          id={idPrefix + "-role"}
+          className="w-full"
+          placeholder={rolePlaceholder}
+        />
       </LabelledField>
       <LabelledField id={idPrefix + "-property"} label={propertyLabel}>
-        <PropertySelect
-          properties={properties.data?.data}
+        <OptionSelect
+          options={propertyOptions(properties.data)}
           value={values.propertyId ?? NO_PROPERTY}
           onValueChange={(value) => set("propertyId", !value || value === NO_PROPERTY ? null : value)}
           leading={{ value: NO_PROPERTY, label: "No property (global)" }}

@@ -24,9 +24,9 @@ import { UserPropertiesDialog } from "@/features/admin/user-properties-dialog";
 import { Badge } from "@/kit/badge";
 import { Button } from "@/kit/button";
 import { DataTable } from "@/kit/data-table";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
+import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
 import { toast } from "@/layout/toast";
 
@@ -144,30 +144,22 @@ export function UsersPage() {
       </PageHeader>
 
       <div className="flex flex-wrap gap-2">
-        <Select value={role} onValueChange={(value) => setRole(roleFilterOf(value))}>
-          <SelectTrigger className="w-36" aria-label="Role">
-            <SelectValue placeholder="All roles" />
-          </SelectTrigger>
-          <SelectContent>
-            {ROLE_FILTERS.map((filter) => (
-              <SelectItem key={filter.value} value={filter.value}>
-                {filter.label}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
-        <Select value={status} onValueChange={(value) => setStatus(isStatusFilter(value) ? value : "all")}>
-          <SelectTrigger className="w-36" aria-label="Status">
-            <SelectValue placeholder="All statuses" />
-          </SelectTrigger>
-          <SelectContent>
-            {STATUS_FILTERS.map((filter) => (
-              <SelectItem key={filter.value} value={filter.value}>
-                {filter.label}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
+        <OptionSelect
+          options={ROLE_FILTERS}
+          value={role}
+          onValueChange={(value) => setRole(roleFilterOf(value))}
+          className="w-36"
+          aria-label="Role"
+          placeholder="All roles"
+        />
+        <OptionSelect
+          options={STATUS_FILTERS}
+          value={status}
+          onValueChange={(value) => setStatus(isStatusFilter(value) ? value : "all")}
+          className="w-36"
+          aria-label="Status"
+          placeholder="All statuses"
+        />
       </div>
 
       <UserRowCommandsContext value={commands}>

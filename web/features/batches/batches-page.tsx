@@ -18,9 +18,9 @@ import { Button } from "@/kit/button";
 import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
 import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText } from "@/layout/date-text";
+import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
 import { useRowDeletions } from "@/layout/use-row-deletions";
 
@@ -40,6 +40,8 @@ const propertyOf = (batch: Batch) => batch.propertyName ?? batch.propertyId;
 function matchesSearch(batch: Batch, search: string): boolean {
   return search === "" || String(propertyOf(batch)).toLowerCase().includes(search.toLowerCase());
 }
+
+const STATUS_OPTIONS = BATCH_STATUSES.map((value) => ({ value, label: BATCH_STATUS_LABELS[value] }));
 
 function statusFilterOf(value: string | null): StatusFilter {
   return BATCH_STATUSES.find((status) => status === value) ?? "all";
@@ -111,19 +113,14 @@ export function BatchesPage() {
           value={search}
           onChange={(event) => setSearch(event.target.value)}
         />
-        <Select value={status} onValueChange={(next) => setStatus(statusFilterOf(next))}>
-          <SelectTrigger aria-label="Status" className="w-40">
-            <SelectValue />
-          </SelectTrigger>
-          <SelectContent>
-            <SelectItem value="all">All statuses</SelectItem>
-            {BATCH_STATUSES.map((value) => (
-              <SelectItem key={value} value={value}>
-                {BATCH_STATUS_LABELS[value]}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
+        <OptionSelect
+          options={STATUS_OPTIONS}
+          value={status}
+          onValueChange={(next) => setStatus(statusFilterOf(next))}
+          leading={{ value: "all", label: "All statuses" }}
+          aria-label="Status"
+          className="w-40"
+        />
       </div>
 
       <DataTable

@@ -3,14 +3,14 @@ import { useRef, useState, type ChangeEvent } from "react";
 import { useNavigate } from "react-router";
 
 import { isAdministrator, useCurrentUser } from "@/api/auth";
-import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
+import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties } from "@/api/properties";
 import { uploadBatchItems, useCreateBatch } from "@/features/batches/api";
 import { batchLink } from "@/features/batches/batch-link";
 import { chosenFilesLine, FILE_PICKER_ACCEPT, keepPickedFiles, type PickMode } from "@/features/batches/picked-files";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Label } from "@/kit/label";
-import { PropertySelect } from "@/layout/property-select";
+import { OptionSelect } from "@/layout/option-select";
 import { toast } from "@/layout/toast";
 
 // A batch that was created but whose files did not arrive: a retry for the same property fills it instead of
@@ -123,8 +123,8 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
 
         <div className="flex flex-col gap-2">
           <Label htmlFor="upload-batch-property">Property</Label>
-          <PropertySelect
-            properties={properties.data?.data}
+          <OptionSelect
+            options={propertyOptions(properties.data)}
             value={propertyId}
             onValueChange={(next) => setPropertyId(next || null)}
             disabled={locked}

@@ -23,11 +23,13 @@ import { Button } from "@/kit/button";
 import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
 import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText, STAMP_FORMAT } from "@/layout/date-text";
+import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
 import { useRowDeletions } from "@/layout/use-row-deletions";
+
+const STATUS_OPTIONS = Object.entries(MAIL_ITEM_STATUS_LABELS).map(([value, label]) => ({ value, label }));
 
 // A row the service sent without its creation time shows an empty cell.
 function createdText(createdAt: string | undefined): string {
@@ -125,19 +127,14 @@ export function MailItemsPage() {
           value={search}
           onChange={(event) => setSearch(event.target.value)}
         />
-        <Select value={status} onValueChange={(next) => setStatus(next ?? "all")}>
-          <SelectTrigger aria-label="Status" className="w-40">
-            <SelectValue />
-          </SelectTrigger>
-          <SelectContent>
-            <SelectItem value="all">All statuses</SelectItem>
-            {Object.entries(MAIL_ITEM_STATUS_LABELS).map(([value, label]) => (
-              <SelectItem key={value} value={value}>
-                {label}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
+        <OptionSelect
+          options={STATUS_OPTIONS}
+          value={status}
+          onValueChange={(next) => setStatus(next ?? "all")}
+          leading={{ value: "all", label: "All statuses" }}
+          aria-label="Status"
+          className="w-40"
+        />
         {administrator && <PropertyFilter value={propertyId} onChange={setPropertyId} />}
       </div>
 

@@ -1,5 +1,5 @@
-import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
-import { PropertySelect } from "@/layout/property-select";
+import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties } from "@/api/properties";
+import { OptionSelect } from "@/layout/option-select";
 
 export interface PropertyFilterProps {
   value: string;
@@ -10,8 +10,8 @@ export interface PropertyFilterProps {
 export function PropertyFilter({ value, onChange }: PropertyFilterProps) {
   const properties = useProperties(PROPERTY_PICKER_PARAMS);
   return (
-    <PropertySelect
-      properties={properties.data?.data}
+    <OptionSelect
+      options={propertyOptions(properties.data)}
       value={value}
       onValueChange={(next) => onChange(next ?? "all")}
       leading={{ value: "all", label: "All properties" }}

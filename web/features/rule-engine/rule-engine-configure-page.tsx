@@ -2,7 +2,7 @@ import { Settings2Icon } from "lucide-react";
 import { useState } from "react";
 
 import { ApiError } from "@/api/api-error";
-import { PROPERTY_PICKER_PARAMS, useProperties, useProperty, useUpdateProperty } from "@/api/properties";
+import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties, useProperty, useUpdateProperty } from "@/api/properties";
 import { BuiltInRulesCard } from "@/features/rule-engine/built-in-rules-card";
 import { CustomConditionsCard } from "@/features/rule-engine/custom-conditions-card";
 import { readCustomRules, writeCustomRules, type RuleSet } from "@/features/rule-engine/custom-rules";
@@ -10,8 +10,8 @@ import { useSchema } from "@/features/schemas/schema-api";
 import { Button } from "@/kit/button";
 import { Card, CardContent } from "@/kit/card";
 import { Label } from "@/kit/label";
+import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
-import { PropertySelect } from "@/layout/property-select";
 import { toast } from "@/layout/toast";
 
 // The rules on screen and the property they were loaded from.
@@ -109,8 +109,8 @@ export function RuleEngineConfigurePage() {
       />
       <div className="flex max-w-xs flex-col gap-2">
         <Label htmlFor="rules-property">Property</Label>
-        <PropertySelect
-          properties={properties.data?.data}
+        <OptionSelect
+          options={propertyOptions(properties.data)}
           value={propertyId || null}
           onValueChange={(chosen) => setPropertyId(chosen ?? "")}
           id="rules-property"

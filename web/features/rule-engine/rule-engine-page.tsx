@@ -3,7 +3,7 @@ import { useState } from "react";
 import { Link } from "react-router";
 
 import type { PagedResult } from "@/api/list-query";
-import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
+import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties } from "@/api/properties";
 import type { EntryStatusFilter } from "@/features/exports/api";
 import { useEntries, type Entry, type EntryStatus } from "@/features/rule-engine/api";
 import { entryColumns } from "@/features/rule-engine/entry-columns";
@@ -12,10 +12,9 @@ import { Button } from "@/kit/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";
 import { cn } from "@/kit/cn";
 import { DataTable } from "@/kit/data-table";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
+import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
-import { PropertySelect } from "@/layout/property-select";
 
 // "Failed", "Duplicate" and "Rejected" list the same entries: the list knows only two outcomes, and the finer
 // value matters only to an export of the current filter.
@@ -98,20 +97,16 @@ export function RuleEnginePage() {
       </div>
 
       <div className="flex flex-wrap items-center gap-2">
-        <Select value={statusFilter} onValueChange={chooseStatus}>
-          <SelectTrigger aria-label="Status" className="w-36">
-            <SelectValue placeholder="All statuses" />
-          </SelectTrigger>
-          <SelectContent>
-            {STATUS_FILTERS.map((filter) => (
-              <SelectItem key={filter.value} value={filter.value}>
-                {filter.label}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
-        <PropertySelect
-          properties={properties.data?.data}
+        <OptionSelect
+          options={STATUS_FILTERS}
+          value={statusFilter}
+          onValueChange={chooseStatus}
+          aria-label="Status"
+          className="w-36"
+          placeholder="All statuses"
+        />
+        <OptionSelect
+          options={propertyOptions(properties.data)}
           value={propertyFilter}
           onValueChange={chooseProperty}
           leading={{ value: ALL_PROPERTIES, label: "All properties" }}

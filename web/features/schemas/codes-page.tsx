@@ -2,7 +2,7 @@ import type { ColumnDef } from "@tanstack/react-table";
 import { TrashIcon, UploadIcon } from "lucide-react";
 import { useMemo, useState } from "react";
 
-import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
+import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties } from "@/api/properties";
 import { useCodes, useDeleteCode, type EntryCode } from "@/features/schemas/codes-api";
 import { CodesTimesUsedBadge } from "@/features/schemas/codes-times-used-badge";
 import { UploadCodesDialog } from "@/features/schemas/codes-upload-dialog";
@@ -11,8 +11,8 @@ import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText } from "@/layout/date-text";
+import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
-import { PropertySelect } from "@/layout/property-select";
 import { toast } from "@/layout/toast";
 
 const ALL_PROPERTIES = "all";
@@ -104,8 +104,8 @@ export function CodesPage() {
       </PageHeader>
 
       <div className="flex flex-wrap items-center gap-2">
-        <PropertySelect
-          properties={properties.data?.data}
+        <OptionSelect
+          options={propertyOptions(properties.data)}
           value={propertyFilter}
           onValueChange={(chosen) => setPropertyFilter(chosen ?? ALL_PROPERTIES)}
           leading={{ value: ALL_PROPERTIES, label: "All properties" }}

@@ -1,13 +1,13 @@
 import { useState } from "react";
 
-import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
+import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties } from "@/api/properties";
 import { useUploadCodes } from "@/features/schemas/codes-api";
 import { pastedCodes } from "@/features/schemas/codes-paste";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Label } from "@/kit/label";
 import { Textarea } from "@/kit/textarea";
-import { PropertySelect } from "@/layout/property-select";
+import { OptionSelect } from "@/layout/option-select";
 import { toast } from "@/layout/toast";
 
 export interface UploadCodesDialogProps {
@@ -60,8 +60,8 @@ export function UploadCodesDialog({ open, onOpenChange }: UploadCodesDialogProps
         </DialogHeader>
         <div className="flex flex-col gap-2">
           <Label htmlFor="codes-property">Property</Label>
-          <PropertySelect
-            properties={properties.data?.data}
+          <OptionSelect
+            options={propertyOptions(properties.data)}
             value={propertyId || null}
             onValueChange={(chosen) => setPropertyId(chosen ?? "")}
             id="codes-property"

@@ -2,14 +2,14 @@ import { DatabaseIcon } from "lucide-react";
 import { useState } from "react";
 
 import { ApiError } from "@/api/api-error";
-import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
+import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties } from "@/api/properties";
 import { NoSchemaCard } from "@/features/schemas/no-schema-card";
 import { SchemaCard } from "@/features/schemas/schema-card";
 import { useCreateSchema, useSchema } from "@/features/schemas/schema-api";
 import { Card, CardContent } from "@/kit/card";
 import { Label } from "@/kit/label";
+import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
-import { PropertySelect } from "@/layout/property-select";
 import { toast } from "@/layout/toast";
 
 export function SchemasPage() {
@@ -78,8 +78,8 @@ export function SchemasPage() {
       />
       <div className="flex max-w-xs flex-col gap-2">
         <Label htmlFor="schema-property">Property</Label>
-        <PropertySelect
-          properties={properties.data?.data}
+        <OptionSelect
+          options={propertyOptions(properties.data)}
           value={propertyId || null}
           onValueChange={(chosen) => setPropertyId(chosen ?? "")}
           id="schema-property"

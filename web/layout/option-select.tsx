@@ -1,13 +1,17 @@
-import type { Property } from "@/api/properties";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
 
-export interface PropertySelectProps {
-  // The caller's own property list query, so that its fetch starts where it always did.
-  properties: readonly Property[] | undefined;
+export interface SelectOption {
+  value: string;
+  label: string;
+}
+
+export interface OptionSelectProps {
+  // Undefined while the list they come from is loading.
+  options: readonly SelectOption[] | undefined;
   value: string | null;
   onValueChange: (value: string | null) => void;
-  // A choice offered before the properties, such as "All properties".
-  leading?: { value: string; label: string };
+  // A choice offered before the others, such as "All properties".
+  leading?: SelectOption;
   id?: string;
   "aria-label"?: string;
   placeholder?: string;
@@ -15,15 +19,16 @@ export interface PropertySelectProps {
   disabled?: boolean;
 }
 
-export function PropertySelect({
-  properties,
+// The pickers and list filters: one select over a list of labelled values.
+export function OptionSelect({
+  options,
   value,
   onValueChange,
   leading,
   placeholder,
   disabled,
   ...trigger
-}: PropertySelectProps) {
+}: OptionSelectProps) {
   return (
     <Select value={value} onValueChange={onValueChange} disabled={disabled}>
       <SelectTrigger {...trigger}>
@@ -31,9 +36,9 @@ export function PropertySelect({
       </SelectTrigger>
       <SelectContent>
         {leading && <SelectItem value={leading.value}>{leading.label}</SelectItem>}
-        {properties?.map((property) => (
-          <SelectItem key={property.id} value={property.id}>
-            {property.name}
+        {options?.map((option) => (
+          <SelectItem key={option.value} value={option.value}>
+            {option.label}
           </SelectItem>
         ))}
       </SelectContent>
