@@ -1,8 +1,9 @@
-import { EllipsisIcon, EyeIcon, Trash2Icon } from "lucide-react";
+import { EyeIcon, Trash2Icon } from "lucide-react";
 import { Link } from "react-router";
 
 import { batchLink } from "@/features/batches/batch-link";
-import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "@/kit/dropdown-menu";
+import { DropdownMenuItem } from "@/kit/dropdown-menu";
+import { RowMenu } from "@/layout/row-menu";
 
 export interface BatchRowMenuProps {
   batchId: string;
@@ -11,23 +12,15 @@ export interface BatchRowMenuProps {
 
 export function BatchRowMenu({ batchId, onDelete }: BatchRowMenuProps) {
   return (
-    <DropdownMenu>
-      <DropdownMenuTrigger
-        aria-label="Row actions"
-        className="flex size-8 items-center justify-center rounded-md hover:bg-accent"
-      >
-        <EllipsisIcon className="size-4" />
-      </DropdownMenuTrigger>
-      <DropdownMenuContent align="end">
-        <DropdownMenuItem render={<Link to={batchLink(batchId)} />}>
-          <EyeIcon className="size-4" />
-          View
-        </DropdownMenuItem>
-        <DropdownMenuItem variant="destructive" onClick={() => onDelete(batchId)}>
-          <Trash2Icon className="size-4" />
-          Delete
-        </DropdownMenuItem>
-      </DropdownMenuContent>
-    </DropdownMenu>
+    <RowMenu>
+      <DropdownMenuItem render={<Link to={batchLink(batchId)} />}>
+        <EyeIcon className="size-4" />
+        View
+      </DropdownMenuItem>
+      <DropdownMenuItem variant="destructive" onClick={() => onDelete(batchId)}>
+        <Trash2Icon className="size-4" />
+        Delete
+      </DropdownMenuItem>
+    </RowMenu>
   );
 }

@@ -1,10 +1,11 @@
-import { DownloadIcon, EllipsisIcon, EyeIcon, Trash2Icon } from "lucide-react";
+import { DownloadIcon, EyeIcon, Trash2Icon } from "lucide-react";
 import { Link } from "react-router";
 
 import type { ExportFormat } from "@/features/exports/api";
 import type { MailItem } from "@/features/mail-items/api";
 import { mailItemLink, reviewLink } from "@/features/mail-items/mail-item-links";
-import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "@/kit/dropdown-menu";
+import { DropdownMenuItem } from "@/kit/dropdown-menu";
+import { RowMenu } from "@/layout/row-menu";
 
 export interface MailItemRowMenuProps {
   item: MailItem;
@@ -14,37 +15,29 @@ export interface MailItemRowMenuProps {
 
 export function MailItemRowMenu({ item, onExport, onDelete }: MailItemRowMenuProps) {
   return (
-    <DropdownMenu>
-      <DropdownMenuTrigger
-        aria-label="Row actions"
-        className="flex size-8 items-center justify-center rounded-md hover:bg-accent"
-      >
-        <EllipsisIcon className="size-4" />
-      </DropdownMenuTrigger>
-      <DropdownMenuContent align="end" className="w-auto">
-        <DropdownMenuItem render={<Link to={mailItemLink(item.id)} />}>
+    <RowMenu className="w-auto">
+      <DropdownMenuItem render={<Link to={mailItemLink(item.id)} />}>
+        <EyeIcon className="size-4" />
+        View
+      </DropdownMenuItem>
+      {item.status === "needs_review" && (
+        <DropdownMenuItem render={<Link to={reviewLink(item.id)} />}>
           <EyeIcon className="size-4" />
-          View
+          Review
         </DropdownMenuItem>
-        {item.status === "needs_review" && (
-          <DropdownMenuItem render={<Link to={reviewLink(item.id)} />}>
-            <EyeIcon className="size-4" />
-            Review
-          </DropdownMenuItem>
-        )}
-        <DropdownMenuItem onClick={() => onExport(item.id, "excel")}>
-          <DownloadIcon className="size-4" />
-          Export as Excel
-        </DropdownMenuItem>
-        <DropdownMenuItem onClick={() => onExport(item.id, "pdf")}>
-          <DownloadIcon className="size-4" />
-          Export as PDF
-        </DropdownMenuItem>
-        <DropdownMenuItem variant="destructive" onClick={() => onDelete(item.id)}>
-          <Trash2Icon className="size-4" />
-          Delete
-        </DropdownMenuItem>
-      </DropdownMenuContent>
-    </DropdownMenu>
+      )}
+      <DropdownMenuItem onClick={() => onExport(item.id, "excel")}>
+        <DownloadIcon className="size-4" />
+        Export as Excel
+      </DropdownMenuItem>
+      <DropdownMenuItem onClick={() => onExport(item.id, "pdf")}>
+        <DownloadIcon className="size-4" />
+        Export as PDF
+      </DropdownMenuItem>
+      <DropdownMenuItem variant="destructive" onClick={() => onDelete(item.id)}>
+        <Trash2Icon className="size-4" />
+        Delete
+      </DropdownMenuItem>
+    </RowMenu>
   );
 }
