@@ -1,43 +1,20 @@
 // @vitest-environment node
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { startService, type ServiceDouble } from "./server.mjs";
+import { useServiceSuite } from "./service-suite";
 
-let service: ServiceDouble;
-let token: string;
-
-beforeAll(async () => {
-  service = await startService({ port: 0 });
+const suite = useServiceSuite({
+  users: [{ id: "u1", email: "admin@tolvarin.test", password: "pw", roles: ["admin"], propertyId: null }],
+  properties: [{ id: "p1", name: "Harbour Lights" }],
+  codes: [
+    { id: "c1", code: "AB-100", propertyId: "p1", timesUsed: 0 },
+    { id: "c2", code: "ab-200", propertyId: "p2", timesUsed: 1 },
+    { id: "c3", code: "ZZ-300", propertyId: "p1", timesUsed: 2 },
+  ],
 });
-
-afterAll(() => service.close());
-
-beforeEach(() => {
-  service.reset();
-  service.seed({
-    users: [{ id: "u1", email: "admin@tolvarin.test", password: "pw", roles: ["admin"], propertyId: null }],
-    properties: [{ id: "p1", name: "Harbour Lights" }],
-    codes: [
-      { id: "c1", code: "AB-100", propertyId: "p1", timesUsed: 0 },
-      { id: "c2", code: "ab-200", propertyId: "p2", timesUsed: 1 },
-      { id: "c3", code: "ZZ-300", propertyId: "p1", timesUsed: 2 },
-    ],
-  });
-  token = service.tokensFor("admin@tolvarin.test").accessToken;
-});
-
-async function call(method: string, path: string, body?: unknown) {
-  const response = await fetch(service.apiBaseUrl + path, {
-    method,
-    headers: { "Content-Type": "application/json", Authorization: "Bearer " + token },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await response.text();
-  return { status: response.status, body: text ? (JSON.parse(text) as unknown) : undefined };
-}
 
 const ids = async (query = "") => {
-  const { body } = await call("GET", "/codes" + query);
+  const { body } = await suite.call("GET", "/codes" + query);
   return (body as { data: { id: string }[] }).data.map((record) => record.id);
 };
 
@@ -53,10 +30,10 @@ describe("codes", () => {
   });
 
   it("uploads new codes for a property, skipping those it has, and deletes one", async () => {
-    const uploaded = await call("POST", "/codes/upload", { propertyId: "p1", codes: ["AB-100", "NEW", "NEW"] });
+    const uploaded = await suite.call("POST", "/codes/upload", { propertyId: "p1", codes: ["AB-100", "NEW", "NEW"] });
 
     expect(uploaded).toEqual({ status: 201, body: { imported: 1, skipped: 2 } });
-    expect((await call("DELETE", "/codes/c1")).status).toBe(200);
+    expect((await suite.call("DELETE", "/codes/c1")).status).toBe(200);
     await expect(ids("?propertyId=p1")).resolves.toEqual(["c3", expect.any(String) as string]);
   });
 
@@ -65,7 +42,7 @@ describe("codes", () => {
     { path: "/codes/upload", method: "POST", body: { propertyId: "p9", codes: ["A"] }, status: 404 },
     { path: "/codes/c9", method: "DELETE", body: undefined, status: 404 },
   ])("refuses $method $path with $status", async ({ path, method, body, status }) => {
-    const refused = await call(method, path, body);
+    const refused = await suite.call(method, path, body);
 
     expect(refused.status).toBe(status);
     expect(refused.body).toMatchObject({ statusCode: status });

@@ -1,16 +1,7 @@
 // @vitest-environment node
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { startService, type ServiceDouble } from "./server.mjs";
-
-let service: ServiceDouble;
-let token: string;
-
-beforeAll(async () => {
-  service = await startService({ port: 0 });
-});
-
-afterAll(() => service.close());
+import { useServiceSuite } from "./service-suite";
 
 const scanned = {
   id: "m1",
@@ -23,24 +14,20 @@ const scanned = {
   extractedData: { fullName: "Ada", city: "Gatineau", entryCode: "C1", email: "ada@x.test", minConfidence: "82.4" },
 };
 
-beforeEach(() => {
-  service.reset();
-  service.seed({
-    users: [{ id: "u1", email: "admin@tolvarin.test", password: "pw", roles: ["admin"], propertyId: null }],
-    "mail-items": [
-      scanned,
-      { id: "m2", status: "processed", s3Key: "u/two.jpeg", propertyId: "p2", batchId: "b1", extractedData: {} },
-      { id: "m3", status: "processed", s3Key: "u/three.pdf", propertyId: "p1", batchId: "b2" },
-      { id: "a/b?c", status: "processed", s3Key: "u/four.tiff", propertyId: "p1", batchId: "b2" },
-    ],
-  });
-  token = service.tokensFor("admin@tolvarin.test").accessToken;
+const suite = useServiceSuite({
+  users: [{ id: "u1", email: "admin@tolvarin.test", password: "pw", roles: ["admin"], propertyId: null }],
+  "mail-items": [
+    scanned,
+    { id: "m2", status: "processed", s3Key: "u/two.jpeg", propertyId: "p2", batchId: "b1", extractedData: {} },
+    { id: "m3", status: "processed", s3Key: "u/three.pdf", propertyId: "p1", batchId: "b2" },
+    { id: "a/b?c", status: "processed", s3Key: "u/four.tiff", propertyId: "p1", batchId: "b2" },
+  ],
 });
 
 function call(method: string, path: string, body?: unknown) {
-  return fetch(service.apiBaseUrl + path, {
+  return fetch(suite.service.apiBaseUrl + path, {
     method,
-    headers: { "Content-Type": "application/json", Authorization: "Bearer " + token },
+    headers: { "Content-Type": "application/json", Authorization: "Bearer " + suite.token },
     body: body === undefined ? undefined : JSON.stringify(body),
   });
 }

@@ -1,50 +1,27 @@
 // @vitest-environment node
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { startService, type ServiceDouble } from "./server.mjs";
+import { useServiceSuite } from "./service-suite";
 
-let service: ServiceDouble;
-let token: string;
-
-beforeAll(async () => {
-  service = await startService({ port: 0 });
+const suite = useServiceSuite({
+  users: [
+    { id: "u1", email: "admin@tolvarin.test", password: "pw", roles: ["operator", "admin"], propertyId: null },
+    {
+      id: "u2",
+      email: "ops@tolvarin.test",
+      password: "pw",
+      roles: ["operator"],
+      propertyId: "p1",
+      propertyIds: ["p1"],
+      isActive: false,
+      lastLogin: "2025-02-01T09:00:00Z",
+    },
+  ],
+  properties: [
+    { id: "p1", name: "Harbour Lights", isActive: true },
+    { id: "p2", name: "Maple Rewards", isActive: true },
+  ],
 });
-
-afterAll(() => service.close());
-
-beforeEach(() => {
-  service.reset();
-  service.seed({
-    users: [
-      { id: "u1", email: "admin@tolvarin.test", password: "pw", roles: ["operator", "admin"], propertyId: null },
-      {
-        id: "u2",
-        email: "ops@tolvarin.test",
-        password: "pw",
-        roles: ["operator"],
-        propertyId: "p1",
-        propertyIds: ["p1"],
-        isActive: false,
-        lastLogin: "2025-02-01T09:00:00Z",
-      },
-    ],
-    properties: [
-      { id: "p1", name: "Harbour Lights", isActive: true },
-      { id: "p2", name: "Maple Rewards", isActive: true },
-    ],
-  });
-  token = service.tokensFor("admin@tolvarin.test").accessToken;
-});
-
-async function call(method: string, path: string, body?: unknown) {
-  const response = await fetch(service.apiBaseUrl + path, {
-    method,
-    headers: { "Content-Type": "application/json", Authorization: "Bearer " + token },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await response.text();
-  return { status: response.status, body: text ? (JSON.parse(text) as unknown) : undefined };
-}
 
 const ADMIN_ROW = {
   id: "u1",
@@ -64,7 +41,7 @@ describe("users", () => {
     { query: "?isActive=true", ids: ["u1"] },
     { query: "?page=2&limit=1", ids: ["u2"] },
   ])("lists $query without passwords", async ({ query, ids }) => {
-    const { body } = await call("GET", "/users" + query);
+    const { body } = await suite.call("GET", "/users" + query);
 
     const page = body as { data: { id: string }[]; total: number };
     expect(page.data.map((user) => user.id)).toEqual(ids);
@@ -72,13 +49,13 @@ describe("users", () => {
   });
 
   it("answers a seeded account with its highest role and the defaults of what it lacks", async () => {
-    const { body } = await call("GET", "/users?limit=1");
+    const { body } = await suite.call("GET", "/users?limit=1");
 
     expect(body).toEqual({ data: [ADMIN_ROW], total: 2 });
   });
 
   it("creates an account that can sign in, and changes it", async () => {
-    const created = await call("POST", "/users", {
+    const created = await suite.call("POST", "/users", {
       email: "new@tolvarin.test",
       password: "long-enough",
       role: "operator",
@@ -87,14 +64,14 @@ describe("users", () => {
     expect(created).toMatchObject({ status: 201, body: { role: "operator", propertyId: "p2", isActive: true } });
     const id = (created.body as { id: string }).id;
 
-    await call("PATCH", "/users/" + id, { email: "new@tolvarin.test", role: "admin", propertyId: null });
-    const signIn = await fetch(service.apiBaseUrl + "/auth/token", {
+    await suite.call("PATCH", "/users/" + id, { email: "new@tolvarin.test", role: "admin", propertyId: null });
+    const signIn = await fetch(suite.service.apiBaseUrl + "/auth/token", {
       method: "POST",
       headers: { "Content-Type": "application/json" },
       body: JSON.stringify({ email: "new@tolvarin.test", password: "long-enough" }),
     });
     expect(signIn.status).toBe(200);
-    expect(service.records("users").find((user) => user.id === id)).toMatchObject({
+    expect(suite.service.records("users").find((user) => user.id === id)).toMatchObject({
       roles: ["admin"],
       propertyId: null,
     });
@@ -118,40 +95,45 @@ describe("users", () => {
       message: "Property not found",
     },
   ])("refuses a creation with $message", async ({ body, status, message }) => {
-    await expect(call("POST", "/users", body)).resolves.toEqual({ status, body: { message, statusCode: status } });
+    await expect(suite.call("POST", "/users", body)).resolves.toEqual({
+      status,
+      body: { message, statusCode: status },
+    });
   });
 
   it("switches accounts off and on and removes them, but never the caller's own", async () => {
-    expect((await call("PATCH", "/users/u2/reactivate", {})).body).toMatchObject({ isActive: true });
-    expect((await call("DELETE", "/users/u2")).body).toMatchObject({ isActive: false });
-    expect(await call("DELETE", "/users/u1")).toMatchObject({
+    expect((await suite.call("PATCH", "/users/u2/reactivate", {})).body).toMatchObject({ isActive: true });
+    expect((await suite.call("DELETE", "/users/u2")).body).toMatchObject({ isActive: false });
+    expect(await suite.call("DELETE", "/users/u1")).toMatchObject({
       status: 400,
       body: { message: "You cannot deactivate your own account" },
     });
-    expect(await call("DELETE", "/users/u1/permanent")).toMatchObject({
+    expect(await suite.call("DELETE", "/users/u1/permanent")).toMatchObject({
       status: 400,
       body: { message: "You cannot delete your own account" },
     });
-    expect((await call("DELETE", "/users/u2/permanent")).status).toBe(204);
-    expect(service.records("users").map((user) => user.id)).toEqual(["u1"]);
+    expect((await suite.call("DELETE", "/users/u2/permanent")).status).toBe(204);
+    expect(suite.service.records("users").map((user) => user.id)).toEqual(["u1"]);
   });
 
   it("adds and removes assignments, answered as properties in the order they were made", async () => {
-    expect((await call("POST", "/users/u2/properties", { propertyId: "p2" })).status).toBe(201);
-    expect((await call("GET", "/users/u2/properties")).body).toEqual([
+    expect((await suite.call("POST", "/users/u2/properties", { propertyId: "p2" })).status).toBe(201);
+    expect((await suite.call("GET", "/users/u2/properties")).body).toEqual([
       { id: "p1", name: "Harbour Lights", isActive: true },
       { id: "p2", name: "Maple Rewards", isActive: true },
     ]);
-    expect((await call("POST", "/users/u2/properties", { propertyId: "p2" })).status).toBe(409);
+    expect((await suite.call("POST", "/users/u2/properties", { propertyId: "p2" })).status).toBe(409);
 
-    expect((await call("DELETE", "/users/u2/properties/p1")).status).toBe(204);
-    expect((await call("DELETE", "/users/u2/properties/p1")).status).toBe(404);
-    expect((await call("GET", "/users/u2/properties")).body).toEqual([
+    expect((await suite.call("DELETE", "/users/u2/properties/p1")).status).toBe(204);
+    expect((await suite.call("DELETE", "/users/u2/properties/p1")).status).toBe(404);
+    expect((await suite.call("GET", "/users/u2/properties")).body).toEqual([
       { id: "p2", name: "Maple Rewards", isActive: true },
     ]);
 
-    await call("DELETE", "/properties/p2/permanent");
-    expect((await call("GET", "/users")).body).toMatchObject({ data: [{ id: "u1" }, { id: "u2", propertyIds: [] }] });
+    await suite.call("DELETE", "/properties/p2/permanent");
+    expect((await suite.call("GET", "/users")).body).toMatchObject({
+      data: [{ id: "u1" }, { id: "u2", propertyIds: [] }],
+    });
   });
 });
 
@@ -167,7 +149,7 @@ describe("property checks", () => {
   };
 
   it("stores empty dates and schedule as null", async () => {
-    const { status, body } = await call("POST", "/properties", valid);
+    const { status, body } = await suite.call("POST", "/properties", valid);
 
     expect(status).toBe(201);
     expect(body).toMatchObject({ campaignStart: null, campaignEnd: null, exportSchedule: null });
@@ -188,11 +170,11 @@ describe("property checks", () => {
       message: ["name should not be empty", "multiEntryLimit must be an integer number"],
     },
   ])("refuses $message", async ({ change, message }) => {
-    const created = await call("POST", "/properties", { ...valid, ...change });
-    const changed = await call("PATCH", "/properties/p1", change);
+    const created = await suite.call("POST", "/properties", { ...valid, ...change });
+    const changed = await suite.call("PATCH", "/properties/p1", change);
 
     expect(created).toEqual({ status: 400, body: { message, statusCode: 400 } });
     expect(changed).toEqual(created);
-    expect(service.records("properties")).toHaveLength(2);
+    expect(suite.service.records("properties")).toHaveLength(2);
   });
 });
