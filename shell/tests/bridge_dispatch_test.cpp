@@ -152,6 +152,58 @@ TEST_F(Dispatch, TurnsAThrowingCommandIntoOneAnswerAndDropsSecondAnswers) {
     EXPECT_EQ(std::get<json>(*twice.results.front()), json("first"));
 }
 
+TEST_F(Dispatch, RefusesEveryCallThatCannotBePlacedWithThePageThatMadeIt) {
+    channel->put(json{{"big", true}});
+    for (const std::string_view key :
+         {std::string_view("greet"), std::string_view("plugin:fs|write_file"), std::string_view("shutdown"),
+          std::string_view("plugin:tray|new"), channel_fetch_key}) {
+        CommandCall made = call(std::string(key), json{{"name", "Ann"}});
+        made.origin = std::nullopt;
+        EXPECT_EQ(refusal_of(std::move(made)), "Command " + std::string(key) + " not allowed by ACL");
+    }
+}
+
+TEST_F(Dispatch, AnswersWhateverACommandThrowsWithoutEndingTheProgram) {
+    // Work handed to a worker runs after the dispatcher has returned, out of reach of its own guard.
+    std::vector<std::function<void()>> queued;
+    const TaskRunner later = [&queued](std::function<void()> work) { queued.push_back(std::move(work)); };
+    CommandGroup opener("opener");
+    opener.add("open_url", answer_in_background(later, [](const CommandCall&) -> CommandResult {
+                   throw std::runtime_error("no desktop");
+               }));
+    opener.add("reveal_item_in_dir",
+               answer_in_background(later, [](const CommandCall&) -> CommandResult { throw 42; }));
+    CommandGroup path("path");
+    path.add("join", [](CommandCall, Responder) { throw 42; });
+    CommandGroupStore throwing;
+    throwing.add(std::move(opener));
+    throwing.add(std::move(path));
+    const auto dispatch_to_throwing = [&](std::string key) {
+        Answers answers;
+        dispatch_command_call({launch_key, access_list, throwing, application, errors}, call(std::move(key)),
+                              answers.responder());
+        return answers;
+    };
+
+    const Answers on_worker = dispatch_to_throwing("plugin:opener|open_url");
+    const Answers on_worker_without_text = dispatch_to_throwing("plugin:opener|reveal_item_in_dir");
+    const Answers at_once = dispatch_to_throwing("plugin:path|join");
+    EXPECT_TRUE(on_worker.results.empty());
+    for (const auto& work : queued) {
+        work();
+    }
+    const auto only_answer = [](const Answers& answers) {
+        EXPECT_EQ(answers.results.size(), 1U);
+        return answers.results.empty() ? CommandResult(json("no answer")) : answers.results.front();
+    };
+    EXPECT_EQ(only_answer(on_worker), CommandResult(std::unexpected("no desktop")));
+    EXPECT_EQ(only_answer(on_worker_without_text),
+              CommandResult(std::unexpected(
+                  "the command plugin:opener|reveal_item_in_dir failed with an unknown error")));
+    EXPECT_EQ(only_answer(at_once),
+              CommandResult(std::unexpected("the command plugin:path|join failed with an unknown error")));
+}
+
 TEST_F(Dispatch, ServesChannelDataWithoutAGrant) {
     const std::uint32_t id = channel->put(json{{"big", true}});
     CommandCall fetch = call(std::string(channel_fetch_key), json::object(), "https://example.com/");

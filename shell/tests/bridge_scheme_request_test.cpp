@@ -2,6 +2,7 @@
 #include "bridge/scheme_request.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace tolvarin {
 namespace {
@@ -54,6 +55,57 @@ TEST(SchemeRequest, ReadsAValidCall) {
     ASSERT_TRUE(std::holds_alternative<CommandCall>(raw_parsed));
     EXPECT_EQ(std::get<Bytes>(std::get<CommandCall>(raw_parsed).payload), (Bytes{0, 255, 10}));
 }
+
+struct PlacingCase {
+    const char* committed;
+    const char* origin_header;
+    std::optional<const char*> origin; // what the call is judged by; nothing: it cannot be placed
+};
+
+void PrintTo(const PlacingCase& c, std::ostream* out) {
+    *out << c.committed << " with Origin " << c.origin_header;
+}
+
+class PlacingACall : public testing::TestWithParam<PlacingCase> {};
+
+// The web view names a page it is still loading as its address already, so the platform hands over the page
+// committed in the top frame; the request's Origin header must name that page's origin, or the call is from
+// a page the view is leaving or entering, or from a frame of another site.
+TEST_P(PlacingACall, TakesTheCommittedPageWhenTheOriginHeaderNamesIt) {
+    SchemeRequest request = valid_request();
+    request.page_address = GetParam().committed;
+    std::erase_if(request.headers, [](const auto& h) { return h.first == "Origin"; });
+    request.headers.emplace_back("origin", GetParam().origin_header);
+    auto parsed = parse_scheme_request(request);
+    ASSERT_TRUE(std::holds_alternative<CommandCall>(parsed));
+    const auto& origin = std::get<CommandCall>(parsed).origin;
+    if (GetParam().origin) {
+        EXPECT_EQ(origin, std::string(*GetParam().origin));
+    } else {
+        EXPECT_EQ(origin, std::nullopt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origins, PlacingACall,
+    testing::Values(
+        PlacingCase{"tolvarin://localhost/index.html", "tolvarin://localhost",
+                    "tolvarin://localhost/index.html"},
+        PlacingCase{"https://example.com/a?b#c", "https://example.com", "https://example.com/a?b#c"},
+        PlacingCase{"HTTPS://User:pw@Example.COM:443/", "https://example.com",
+                    "HTTPS://User:pw@Example.COM:443/"},
+        PlacingCase{"http://127.0.0.1:8080/", "http://127.0.0.1:8080", "http://127.0.0.1:8080/"},
+        PlacingCase{"http://[::1]:8080/", "http://[::1]:8080", "http://[::1]:8080/"},
+        // A remote page that has started moving the view to the shell's own page.
+        PlacingCase{"https://example.com/", "tolvarin://localhost", std::nullopt},
+        // A frame of another site inside the shell's page, or a page already being left.
+        PlacingCase{"tolvarin://localhost/index.html", "https://example.com", std::nullopt},
+        PlacingCase{"http://127.0.0.1:8080/", "http://127.0.0.1:8081", std::nullopt},
+        PlacingCase{"tolvarin://localhost/index.html", "tolvarin://localhost.example.com", std::nullopt},
+        PlacingCase{"tolvarin://localhost/index.html", "null", std::nullopt},
+        PlacingCase{"file:///home/ann/page.html", "null", std::nullopt},
+        PlacingCase{"about:blank", "null", std::nullopt},
+        PlacingCase{"", "tolvarin://localhost", std::nullopt}));
 
 struct MalformedCase {
     const char* name;

@@ -135,11 +135,18 @@ TEST_F(FsWriteFile, OpensAsTheOptionsSay) {
     }
 }
 
-TEST_F(FsWriteFile, AppliesTheModeToAFileItCreates) {
-    ASSERT_EQ(write("private.txt", Bytes{'x'}, R"({"baseDir":7,"mode":384})"), null_answer());
-    struct stat info {};
-    ASSERT_EQ(::stat((downloads / "private.txt").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+TEST_F(FsWriteFile, AppliesThePermissionBitsOfTheModeToAFileItCreates) {
+    // Set-user-id, set-group-id and sticky bits are dropped: a page must not hand them out.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (const unsigned mode : {0600U, 04755U, 02750U, 01777U, 07700U}) {
+        const std::string name = "mode-" + std::to_string(mode) + ".txt";
+        ASSERT_EQ(write(name, Bytes{'x'}, R"({"baseDir":7,"mode":)" + std::to_string(mode) + "}"),
+                  null_answer());
+        struct stat info {};
+        ASSERT_EQ(::stat((downloads / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode & 0777 & ~mask) << std::oct << mode;
+    }
 }
 
 TEST_F(FsWriteFile, RefusesBadTargetsAndBodiesWithoutTouchingTheFile) {
@@ -164,6 +171,8 @@ TEST_F(FsWriteFile, RefusesBadTargetsAndBodiesWithoutTouchingTheFile) {
         {"kept.txt", Bytes{'x'}, R"({"baseDir":99})", "unknown path"},
         {"kept.txt", Bytes{'x'}, R"({"baseDir":"7"})",
          "invalid type: string \"7\", expected a base folder number for key `baseDir`"},
+        {"kept.txt", Bytes{'x'}, std::string(100000, '[') + std::string(100000, ']'),
+         "JSON nested deeper than 512 levels"},
         {(outside / "x.txt").string(), Bytes{'x'}, R"({"baseDir":7})",
          "forbidden path: " + (outside / "x.txt").string()},
         {"file%3A%2F%2F" + downloads.string() + "%2F..%2F..%2Foutside%2Fx.txt", Bytes{'x'},
@@ -191,6 +200,37 @@ TEST_F(FsWriteFile, MalformedOptionsAnswerTheJsonReadersText) {
     const auto answer = write("a.txt", Bytes{'x'}, "{baseDir:7}");
     ASSERT_FALSE(answer);
     EXPECT_TRUE(answer.error().starts_with("[json.exception.parse_error.101] parse error")) << answer.error();
+}
+
+TEST_F(FsWriteFile, QuotesNoMoreOfAPageValueThanARefusalMay) {
+    const std::string long_text(100000, 'x');
+    for (const auto& options :
+         {R"({"baseDir":")" + long_text + R"("})", R"({"baseDir":7,"append":[")" + long_text + R"(",1]})",
+          R"({"baseDir":")" + long_text}) {
+        const auto answer = write("kept.txt", Bytes{'x'}, options);
+        ASSERT_FALSE(answer);
+        EXPECT_LT(answer.error().size(), 4200U) << answer.error().substr(0, 80);
+    }
+    const auto deep = write("kept.txt", nlohmann::json::parse(std::string(500, '[') + std::string(500, ']')));
+    ASSERT_FALSE(deep);
+    EXPECT_EQ(deep.error(),
+              "invalid byte in the data to write: " + std::string(499, '[') + std::string(499, ']'));
+}
+
+TEST_F(FsWriteFile, NeverTakesTheHomeFolderForDownloads) {
+    const fs::path home = root / "home";
+    fs::create_directory_symlink(home, root / "link-to-home");
+    const std::vector<std::string> settings = {
+        "$HOME/",     "$HOME", "$HOME/.", "$HOME/Documents/..", "/", (root / "link-to-home").string(),
+        root.string()};
+    for (const std::string& setting : settings) {
+        fs::create_directories(home / ".config");
+        std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"" << setting << "\"\n";
+        EXPECT_EQ(write(".bashrc", Bytes{'x'}), null_answer()) << setting;
+        EXPECT_FALSE(fs::exists(home / ".bashrc")) << setting;
+        EXPECT_EQ(read_text(downloads / ".bashrc"), "x") << setting;
+        fs::remove(downloads / ".bashrc");
+    }
 }
 
 TEST_F(FsWriteFile, CreatesNoFolders) {

@@ -97,6 +97,15 @@ TEST_F(PathFolders, FolderSettingsAreReadAtEveryLookup) {
     EXPECT_EQ(folders.resolve(BaseFolder::Download), home.string() + "/Moved");
 }
 
+TEST_F(PathFolders, DownloadsIsNeverTheHomeFolderEvenThroughALink) {
+    const FolderResolver folders({{"HOME", home.string()}}, "");
+    write_user_dirs(home / ".config", "XDG_DOWNLOAD_DIR=\"$HOME/\"\n");
+    EXPECT_EQ(folders.resolve(BaseFolder::Download), home.string() + "/Downloads");
+    fs::create_directory_symlink(home, home / "Downloads");
+    EXPECT_EQ(folders.resolve(BaseFolder::Download), std::nullopt);
+    EXPECT_FALSE(folder_variables(folders).contains("$DOWNLOAD"));
+}
+
 TEST(PathFolderResolver, FoldersWithoutTheirSourceAreUnknown) {
     const FolderResolver folders({{"HOME", "not/absolute"}}, "");
     for (const auto folder : {BaseFolder::Download, BaseFolder::Home, BaseFolder::Cache, BaseFolder::Runtime,

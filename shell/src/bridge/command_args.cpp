@@ -1,4 +1,5 @@
 #include "bridge/command_call.h"
+#include "bridge/page_echo.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ std::string describe_value(const nlohmann::json& value) {
     case nlohmann::json::value_t::number_float:
         return "floating point `" + value.dump() + "`";
     case nlohmann::json::value_t::string:
-        return "string " + value.dump();
+        return "string " + echo_json(value);
     case nlohmann::json::value_t::array:
         return "sequence";
     case nlohmann::json::value_t::object:

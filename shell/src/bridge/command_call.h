@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -30,7 +31,10 @@ struct CommandCall {
     Payload payload = nlohmann::json::object();
     Headers headers;
     std::string invocation_key;
-    std::string origin; // the calling web view's current address, never a header the page could set
+    // The address of the page that made the call: the page committed in the calling web view's top frame, as
+    // the platform tracks it, never what the page says of itself. Nothing when the call cannot be placed with
+    // that page; such a call is refused.
+    std::optional<std::string> origin;
     std::string window_label = "main";
     std::string webview_label = "main";
     // Filled by the dispatcher once access is granted: the scope patterns the command must honour (file

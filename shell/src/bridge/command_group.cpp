@@ -1,8 +1,25 @@
 #include "bridge/command_group.h"
 
+#include "bridge/page_echo.h"
+
+#include <exception>
 #include <memory>
 
 namespace tolvarin {
+namespace {
+
+// A worker thread has no one above it to catch what a command throws: uncaught, it would end the program.
+CommandResult run_guarded(const ImmediateCommand& command, const CommandCall& call) {
+    try {
+        return command(call);
+    } catch (const std::exception& error) {
+        return std::unexpected(echo_text(error.what()));
+    } catch (...) {
+        return std::unexpected(unknown_failure(call.key));
+    }
+}
+
+} // namespace
 
 CommandHandler answer_now(ImmediateCommand command) {
     return [command = std::move(command)](CommandCall call, Responder respond) { respond(command(call)); };
@@ -11,9 +28,14 @@ CommandHandler answer_now(ImmediateCommand command) {
 CommandHandler answer_in_background(TaskRunner runner, ImmediateCommand command) {
     auto shared = std::make_shared<const ImmediateCommand>(std::move(command));
     return [runner = std::move(runner), shared](CommandCall call, Responder respond) {
-        runner(
-            [shared, call = std::move(call), respond = std::move(respond)]() { respond((*shared)(call)); });
+        runner([shared, call = std::move(call), respond = std::move(respond)]() {
+            respond(run_guarded(*shared, call));
+        });
     };
+}
+
+std::string unknown_failure(std::string_view command_key) {
+    return "the command " + echo_text(command_key) + " failed with an unknown error";
 }
 
 CommandGroup::CommandGroup(std::string name, std::optional<std::string> page_script)

@@ -20,8 +20,12 @@ using ImmediateCommand = std::function<CommandResult(const CommandCall&)>;
 using TaskRunner = std::function<void(std::function<void()>)>;
 
 CommandHandler answer_now(ImmediateCommand command);
-// The command runs on a worker thread and answers from there; for commands that touch files.
+// The command runs on a worker thread and answers from there; for commands that touch files. What it throws
+// there is answered as its text, like a refusal.
 CommandHandler answer_in_background(TaskRunner runner, ImmediateCommand command);
+
+// The answer to a command that threw something that carries no text.
+std::string unknown_failure(std::string_view command_key);
 
 // One command group: its name (the text between "plugin:" and "|"), an optional page script injected into
 // every page, and its commands by name.

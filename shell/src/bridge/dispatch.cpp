@@ -1,6 +1,7 @@
 #include "bridge/dispatch.h"
 
 #include "bridge/bridge_protocol.h"
+#include "bridge/page_echo.h"
 
 #include <atomic>
 #include <cstdint>
@@ -77,8 +78,13 @@ void dispatch_command_call(const DispatchTargets& targets, CommandCall call, Res
         return;
     }
     respond = answer_once(std::move(respond));
+    const std::string not_allowed = "Command " + echo_text(call.key) + " not allowed by ACL";
+    if (!call.origin) {
+        respond(refusal(not_allowed));
+        return;
+    }
 
-    const CallOrigin origin = CallOrigin::of_page(call.origin);
+    const CallOrigin origin = CallOrigin::of_page(*call.origin);
     const bool plugin = call.key.starts_with("plugin:");
     const bool needs_grant =
         call.key != channel_fetch_key && (plugin || !origin.local || targets.access_list.check_own_commands);
@@ -87,16 +93,18 @@ void dispatch_command_call(const DispatchTargets& targets, CommandCall call, Res
         auto access = check_command_access(targets.access_list, call.key, call.window_label,
                                            call.webview_label, origin);
         if (!access) {
-            respond(refusal("Command " + call.key + " not allowed by ACL"));
+            respond(refusal(not_allowed));
             return;
         }
         granted = std::move(*access);
     }
 
+    // The call goes to its handler whole; a failure it throws is still answered under the call's key.
+    const std::string key = call.key;
     try {
         if (!plugin) {
             if (!targets.application_commands || !targets.application_commands(call, respond)) {
-                respond(refusal("Command " + call.key + " not found"));
+                respond(refusal("Command " + echo_text(call.key) + " not found"));
             }
             return;
         }
@@ -110,18 +118,20 @@ void dispatch_command_call(const DispatchTargets& targets, CommandCall call, Res
         }
         const auto group = targets.groups.find(group_name);
         if (!group) {
-            respond(refusal("plugin " + std::string(group_name) + " not found"));
+            respond(refusal("plugin " + echo_text(group_name) + " not found"));
             return;
         }
         const CommandHandler* handler = group->find(command_name);
         if (handler == nullptr) {
-            respond(refusal("Command " + std::string(command_name) + " not found"));
+            respond(refusal("Command " + echo_text(command_name) + " not found"));
             return;
         }
         call.scopes = scopes_for_command(targets.access_list, group_name, granted);
         (*handler)(std::move(call), respond);
     } catch (const std::exception& error) {
-        respond(refusal(error.what()));
+        respond(refusal(echo_text(error.what())));
+    } catch (...) {
+        respond(refusal(unknown_failure(key)));
     }
 }
 

@@ -27,7 +27,8 @@ struct DispatchTargets {
 // Checks one call and routes it: invocation key, access, command group, command. A call with the wrong
 // invocation key is dropped with one line on the error stream and never answered; every other call is
 // answered exactly once through `respond` (refusals as texts), now or, for commands that run elsewhere,
-// later. A command that throws is answered with the exception's text.
+// later. A call whose origin could not be established is refused as not allowed, whatever its command. A
+// command that throws is answered with the exception's text.
 void dispatch_command_call(const DispatchTargets& targets, CommandCall call, Responder respond);
 
 } // namespace tolvarin

@@ -1,5 +1,7 @@
 #include "bridge/json_text.h"
 
+#include "bridge/page_echo.h"
+
 #include <algorithm>
 
 namespace tolvarin {
@@ -42,7 +44,8 @@ std::expected<nlohmann::json, std::string> parse_page_json(std::string_view text
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& error) {
-        return std::unexpected(std::string(error.what()));
+        // The reader's text quotes the token it stopped at, which may be most of the page's text.
+        return std::unexpected(echo_text(error.what()));
     }
 }
 

@@ -14,7 +14,8 @@ namespace tolvarin {
 // level, so an unbounded depth would let a page overflow the stack with a call like "[[[[...]]]]".
 inline constexpr std::size_t max_json_depth = 512;
 
-// Parses JSON text that came from a page: no exceptions, a text naming the problem on failure.
+// Parses JSON text that came from a page, a call's body or one of its headers alike: no exceptions, and on
+// failure a text naming the problem, quoting no more of the page's text than a refusal may.
 std::expected<nlohmann::json, std::string> parse_page_json(std::string_view text);
 
 // The value of a JSON integer that is not negative, whether it was read as signed or unsigned.

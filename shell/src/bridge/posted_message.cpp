@@ -2,6 +2,7 @@
 
 #include "bridge/bridge_protocol.h"
 #include "bridge/json_text.h"
+#include "bridge/page_echo.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,7 +87,7 @@ std::expected<CommandCall, std::string> parse_posted_message(std::string_view me
             }
             for (const auto& [name, value] : headers->items()) {
                 if (!value.is_string()) {
-                    return std::unexpected("the header " + name + " is not a text");
+                    return std::unexpected("the header " + echo_text(name) + " is not a text");
                 }
                 call.headers.insert_or_assign(lower(name), value.get<std::string>());
             }
@@ -95,7 +96,9 @@ std::expected<CommandCall, std::string> parse_posted_message(std::string_view me
     if (const auto key = object.find(invocation_key_member); key != object.end() && key->is_string()) {
         call.invocation_key = key->get<std::string>();
     }
-    call.origin = std::move(sender.page_address);
+    if (!sender.page_address.empty()) {
+        call.origin = std::move(sender.page_address);
+    }
     call.window_label = std::move(sender.window_label);
     call.webview_label = std::move(sender.webview_label);
     return call;

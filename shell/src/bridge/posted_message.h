@@ -9,7 +9,9 @@
 
 namespace tolvarin {
 
-// Who posted a message: the web view's current address and labels, as the platform knows them.
+// Who posted a message: the address committed in the web view's top frame and the view's labels, as the
+// platform knows them. During a navigation the view already names the page being loaded, while messages
+// still come from the page that is shown, so the committed address is the one that places the sender.
 struct MessageSender {
     std::string page_address;
     std::string window_label = "main";

@@ -1,6 +1,7 @@
 #include "bridge/scheme_request.h"
 
 #include "bridge/bridge_protocol.h"
+#include "bridge/call_origin.h"
 #include "bridge/json_text.h"
 #include "text/percent_encoding.h"
 
@@ -142,8 +143,8 @@ std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest reque
     call.error_id = *error;
     call.payload = std::move(payload);
     call.invocation_key = *header(invocation_key_header);
+    call.origin = scheme_caller(request.page_address, header("Origin"));
     call.headers = std::move(headers);
-    call.origin = std::move(request.page_address);
     call.window_label = std::move(request.window_label);
     call.webview_label = std::move(request.webview_label);
     return call;

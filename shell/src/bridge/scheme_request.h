@@ -18,7 +18,8 @@ struct SchemeRequest {
     std::string uri;
     std::vector<std::pair<std::string, std::string>> headers; // names in any letter case
     Bytes body;
-    // Who made it: the web view's current address and labels, never taken from the request itself.
+    // Where it came from: the address committed in the web view's top frame and the view's labels, never
+    // taken from the request itself. The request's Origin header must name that page's origin.
     std::string page_address;
     std::string window_label = "main";
     std::string webview_label = "main";

@@ -1,6 +1,7 @@
 #include "commands/channel_group.h"
 
 #include "bridge/bridge_protocol.h"
+#include "bridge/page_echo.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,7 +29,7 @@ CommandGroup make_channel_group(std::shared_ptr<ChannelStore> channel) {
                   }
                   auto answer = channel->take(id);
                   if (!answer) {
-                      return std::unexpected("no answer waits under the channel id " + text);
+                      return std::unexpected("no answer waits under the channel id " + echo_text(text));
                   }
                   return std::move(*answer);
               }));

@@ -1,5 +1,6 @@
 #include "commands/fs_write_file.h"
 
+#include "bridge/page_echo.h"
 #include "commands/fs_path_header.h"
 #include "commands/fs_write_options.h"
 #include "commands/path_lexical.h"
@@ -45,15 +46,15 @@ std::string system_error_text(int error) {
 }
 
 std::string forbidden(const std::string& path) {
-    return "forbidden path: " + path;
+    return "forbidden path: " + echo_text(path);
 }
 
 std::string open_failure(const std::string& path, const std::string& error) {
-    return "failed to open file at path: " + path + " with error: " + error;
+    return "failed to open file at path: " + echo_text(path) + " with error: " + error;
 }
 
 std::string write_failure(const std::string& path, const std::string& error) {
-    return "failed to write bytes to file at path: " + path + " with error: " + error;
+    return "failed to write bytes to file at path: " + echo_text(path) + " with error: " + error;
 }
 
 // The bytes to write: a raw body as it is, or a JSON array of integers from 0 to 255. `storage` holds the
@@ -70,7 +71,7 @@ std::expected<std::span<const std::uint8_t>, std::string> body_bytes(const Paylo
     for (const auto& element : json) {
         if (!element.is_number_integer() || element.get<std::int64_t>() < 0 ||
             element.get<std::int64_t>() > 255) {
-            return std::unexpected("invalid byte in the data to write: " + element.dump());
+            return std::unexpected("invalid byte in the data to write: " + echo_json(element));
         }
         storage.push_back(static_cast<std::uint8_t>(element.get<std::int64_t>()));
     }
@@ -167,7 +168,8 @@ CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folde
     } else if (options->create) {
         flags |= O_CREAT;
     }
-    const mode_t mode = options->mode ? static_cast<mode_t>(*options->mode & 07777) : 0666;
+    // Permission bits only: a page must not make a file set-user-id, set-group-id or sticky.
+    const mode_t mode = options->mode ? static_cast<mode_t>(*options->mode & 0777) : 0666;
     FileDescriptor file(::openat(folder_fd.get(), name.c_str(), flags, mode));
     if (!file) {
         if (errno == ELOOP) {

@@ -1,5 +1,8 @@
 #include "commands/fs_write_options.h"
 
+#include "bridge/json_text.h"
+#include "bridge/page_echo.h"
+
 #include <string_view>
 
 namespace tolvarin {
@@ -15,7 +18,7 @@ std::string_view trim(std::string_view text) {
 }
 
 std::string wrong_kind(const nlohmann::json& value, std::string_view expected, std::string_view key) {
-    std::string text = "invalid type: " + std::string(value.type_name()) + " " + value.dump() +
+    std::string text = "invalid type: " + std::string(value.type_name()) + " " + echo_json(value) +
                        ", expected " + std::string(expected);
     if (!key.empty()) {
         text += " for key `" + std::string(key) + "`";
@@ -48,12 +51,12 @@ std::expected<WriteOptions, std::string> write_options_from_header(const Headers
     if (text == "null" || text == "undefined") {
         return options;
     }
-    nlohmann::json object;
-    try {
-        object = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        return std::unexpected(std::string(error.what()));
+    // The header is a page's JSON text like a call's body, with the same depth limit.
+    auto parsed = parse_page_json(text);
+    if (!parsed) {
+        return std::unexpected(parsed.error());
     }
+    const nlohmann::json& object = *parsed;
     if (!object.is_object()) {
         return std::unexpected(wrong_kind(object, "struct WriteOptions", {}));
     }

@@ -15,7 +15,8 @@ struct WriteOptions {
     bool append = false;
     bool create = true;
     bool create_new = false;
-    std::optional<std::uint32_t> mode; // permission bits for a file this write creates
+    std::optional<std::uint32_t>
+        mode; // permission bits for a file this write creates; other bits are dropped
 };
 
 // The options of the `options` header: an absent header, "null" or "undefined" (blanks around ignored) mean

@@ -2,6 +2,7 @@
 
 #include "bridge/bridge_protocol.h"
 #include "bridge/json_text.h"
+#include "bridge/page_echo.h"
 #include "commands/resource_args.h"
 #include "commands/unsupported_command.h"
 
@@ -99,11 +100,11 @@ struct MenuState {
             const auto value = unsigned_value(rid);
             if (!value || *value > 0xFFFFFFFFULL) {
                 return std::unexpected(invalid_args(
-                    command, "items", "invalid value: " + json_text(rid) + ", expected a resource id"));
+                    command, "items", "invalid value: " + echo_json(rid) + ", expected a resource id"));
             }
             auto entry = resources->get<MenuNode>(static_cast<std::uint32_t>(*value));
             if (!entry) {
-                return std::unexpected("no menu entry has the resource id " + json_text(rid));
+                return std::unexpected("no menu entry has the resource id " + echo_json(rid));
             }
             if (entry->kind == MenuKind::menu) {
                 return std::unexpected("a menu cannot be an entry; use a submenu");
@@ -142,7 +143,7 @@ std::expected<std::shared_ptr<MenuNode>, std::string> new_node(MenuState& state,
     const auto kind = menu_kind_from_name(*kind_name);
     if (!kind) {
         return std::unexpected(
-            invalid_args("new", "kind", "unknown menu kind " + json_text(json(*kind_name))));
+            invalid_args("new", "kind", "unknown menu kind " + echo_json(json(*kind_name))));
     }
     auto node = std::make_shared<MenuNode>();
     node->kind = *kind;

@@ -1,5 +1,7 @@
 #include "commands/opener_open_url.h"
 
+#include "bridge/page_echo.h"
+
 namespace tolvarin {
 
 CommandResult opener_open_url(const CommandCall& call, const UrlScopeCheck& in_scope,
@@ -26,9 +28,9 @@ CommandResult opener_open_url(const CommandCall& call, const UrlScopeCheck& in_s
         }
         return nlohmann::json(nullptr);
     }
-    std::string refusal = "Not allowed to open url " + *url;
+    std::string refusal = "Not allowed to open url " + echo_text(*url);
     if (*program) {
-        refusal += " with " + with;
+        refusal += " with " + echo_text(with);
     }
     return std::unexpected(refusal);
 }

@@ -1,10 +1,12 @@
 #include "commands/path_folder_resolver.h"
 
+#include "commands/path_lexical.h"
 #include "commands/path_user_dirs.h"
 
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <pwd.h>
 #include <sstream>
 #include <unistd.h>
@@ -32,6 +34,34 @@ std::string home_from_password_database() {
         return {};
     }
     return found->pw_dir;
+}
+
+std::optional<std::string> real_path(const std::string& path) {
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::optional<std::string>(real.get()) : std::nullopt;
+}
+
+// Whether `inner` is `outer` or lies below it.
+bool within(const std::string& inner, const std::string& outer) {
+    return outer == "/" || inner == outer || inner.starts_with(outer + "/");
+}
+
+// Whether the folder is "/", the home folder or a folder that holds it, by its text and, where the folders
+// exist, by where their links lead.
+bool holds_home(const std::string& folder, const std::optional<std::string>& home) {
+    const std::string lexical = normalize_lexically(folder);
+    if (lexical == "/") {
+        return true;
+    }
+    if (!home) {
+        return false;
+    }
+    if (within(normalize_lexically(*home), lexical)) {
+        return true;
+    }
+    const auto real_folder = real_path(folder);
+    const auto real_home = real_path(*home);
+    return real_folder && (*real_folder == "/" || (real_home && within(*real_home, *real_folder)));
 }
 
 std::string this_executable() {
@@ -103,6 +133,21 @@ std::optional<std::string> FolderResolver::user_folder(const std::string& key,
     return below_home(fallback_below_home);
 }
 
+// The folder-settings tool writes the home folder itself as Downloads when the Downloads folder is missing,
+// and a user may name "/" or any folder above home. The file commands' scope covers Downloads and everything
+// below it, so such a setting would open the whole home folder to writes: it gives way to $HOME/Downloads,
+// and when even that leads to the home folder there is no Downloads folder at all.
+std::optional<std::string> FolderResolver::downloads() const {
+    const auto home = absolute_variable("HOME");
+    if (auto chosen = user_folder("DOWNLOAD", "/Downloads"); chosen && !holds_home(*chosen, home)) {
+        return chosen;
+    }
+    if (auto fallback = below_home("/Downloads"); fallback && !holds_home(*fallback, home)) {
+        return fallback;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> FolderResolver::resolve(BaseFolder folder) const {
     const auto below = [](std::optional<std::string> base, const char* tail) -> std::optional<std::string> {
         if (!base) {
@@ -123,7 +168,7 @@ std::optional<std::string> FolderResolver::resolve(BaseFolder folder) const {
     case BaseFolder::Document:
         return user_folder("DOCUMENTS", "/Documents");
     case BaseFolder::Download:
-        return user_folder("DOWNLOAD", "/Downloads");
+        return downloads();
     case BaseFolder::Picture:
         return user_folder("PICTURES", "/Pictures");
     case BaseFolder::Public:

@@ -13,10 +13,12 @@ namespace tolvarin {
 // without a restart. Safe to use from several threads at once.
 //
 // The folders: the user's own folders (Audio, Desktop, Document, Download, Picture, Public, Template,
-// Video) from user-dirs.dirs, else $HOME/<Name>; Cache, Config, Data and LocalData are the XDG cache, config
-// and data homes, and the App* folders the same with "/ca.tolvarin.app" (AppLog: the data one + "/logs");
-// Resource is the executable's folder; Temp is $TMPDIR or /tmp; Home is $HOME; Executable is
-// ~/.local/bin, Font ~/.local/share/fonts (the XDG data home + "/fonts"), Runtime $XDG_RUNTIME_DIR.
+// Video) from user-dirs.dirs, else $HOME/<Name> (Download is never the home folder, "/" or a folder above
+// home: then $HOME/Downloads, or nothing when that too leads there); Cache, Config, Data and LocalData are
+// the XDG cache, config and data homes, and the App* folders the same with "/ca.tolvarin.app" (AppLog: the
+// data one + "/logs"); Resource is the executable's folder; Temp is $TMPDIR or /tmp; Home is $HOME;
+// Executable is ~/.local/bin, Font ~/.local/share/fonts (the XDG data home + "/fonts"), Runtime
+// $XDG_RUNTIME_DIR.
 class FolderResolver {
   public:
     // `variables`: the environment by name (HOME, TMPDIR, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME,
@@ -35,6 +37,7 @@ class FolderResolver {
     std::optional<std::string> xdg_home(const std::string& variable, const char* fallback_below_home) const;
     std::optional<std::string> below_home(const char* tail) const;
     std::optional<std::string> user_folder(const std::string& key, const char* fallback_below_home) const;
+    std::optional<std::string> downloads() const;
 
     std::map<std::string, std::string> variables_;
     std::string executable_path_;

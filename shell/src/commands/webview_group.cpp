@@ -1,5 +1,6 @@
 #include "commands/webview_group.h"
 
+#include "bridge/page_echo.h"
 #include "commands/window_json.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ CommandHandler webview_query(WindowHost& host, std::string command,
         const auto webviews = host.webviews();
         const auto found = std::ranges::find(webviews, wanted, &WebviewState::label);
         if (found == webviews.end()) {
-            return std::unexpected("no web view is labelled " + wanted);
+            return std::unexpected("no web view is labelled " + echo_text(wanted));
         }
         return query(*found);
     });

@@ -20,8 +20,8 @@ struct CommandBridge {
 };
 
 // The first form for the web view of window `window_label`: calls POSTed to "ipc://localhost/<command key>".
-// The calling page is the web view's current address; a body over the call limit is refused once it passes
-// the limit, without being buffered whole.
+// The calling page is the one committed in the web view's top frame, when the request's Origin header names
+// its origin; a body over the call limit is refused once it passes the limit, without being buffered whole.
 UriScheme make_ipc_scheme(const CommandBridge& bridge, std::string window_label);
 
 // The second form for the web view of window `window_label`: calls posted as one JSON text to the script

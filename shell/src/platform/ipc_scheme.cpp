@@ -1,6 +1,9 @@
 #include "bridge/bridge_protocol.h"
+#include "bridge/call_reading.h"
 #include "bridge/scheme_request.h"
+#include "platform/background_work.h"
 #include "platform/command_bridge.h"
+#include "platform/event_loop.h"
 
 #include <utility>
 
@@ -29,7 +32,7 @@ UriScheme make_ipc_scheme(const CommandBridge& bridge, std::string window_label)
                     respond(to_uri_answer(unreadable_body_answer(request)));
                     return;
                 }
-                auto parsed = parse_scheme_request(SchemeRequest{
+                SchemeRequest call_request{
                     .method = std::move(request.method),
                     .uri = std::move(request.uri),
                     .headers = std::move(request.headers),
@@ -37,15 +40,19 @@ UriScheme make_ipc_scheme(const CommandBridge& bridge, std::string window_label)
                     .page_address = std::move(request.page_uri),
                     .window_label = label,
                     .webview_label = label,
-                });
-                if (auto* answer = std::get_if<SchemeAnswer>(&parsed)) {
-                    respond(to_uri_answer(std::move(*answer)));
-                    return;
-                }
-                dispatch_command_call(bridge.targets, std::move(std::get<CommandCall>(parsed)),
-                                      [respond = std::move(respond)](CommandResult result) {
-                                          respond(to_uri_answer(scheme_answer(result)));
-                                      });
+                };
+                read_scheme_call(std::move(call_request), {run_in_background, post_to_main_thread},
+                                 [&bridge, respond = std::move(respond)](auto parsed) {
+                                     if (auto* answer = std::get_if<SchemeAnswer>(&parsed)) {
+                                         respond(to_uri_answer(std::move(*answer)));
+                                         return;
+                                     }
+                                     dispatch_command_call(bridge.targets,
+                                                           std::move(std::get<CommandCall>(parsed)),
+                                                           [respond](CommandResult result) {
+                                                               respond(to_uri_answer(scheme_answer(result)));
+                                                           });
+                                 });
             },
     };
 }

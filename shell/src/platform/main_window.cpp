@@ -1,6 +1,7 @@
 #include "platform/main_window.h"
 
 #include "platform/gtk/automation.h"
+#include "platform/gtk/committed_page.h"
 #include "platform/gtk/main_window_state.h"
 #include "platform/gtk/pixbuf_image.h"
 #include "platform/gtk/web_context.h"
@@ -25,9 +26,11 @@ void on_web_view_close(WebKitWebView*, gpointer window) {
 
 void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
     auto* channel = static_cast<MessageChannel*>(data);
-    GCharPtr json(jsc_value_to_json(webkit_javascript_result_get_js_value(result), 0));
-    const char* page = webkit_web_view_get_uri(channel->window->web_view.get());
-    channel->handler.on_message(json.get() != nullptr ? json.get() : "null", page != nullptr ? page : "");
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    // A text is taken as it is: writing it out as JSON and reading that back would go over it twice more.
+    GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0));
+    channel->handler.on_message(text.get() != nullptr ? text.get() : "null",
+                                committed_page(channel->window->web_view.get()));
 }
 
 GObjectPtr<WebKitSettings> web_view_settings(const WindowSettings& settings) {
@@ -149,6 +152,7 @@ std::expected<MainWindow, std::string> MainWindow::open(const WindowSettings& se
     g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), state.get());
     g_signal_connect_object(state->web_view.get(), "close", G_CALLBACK(on_web_view_close), window,
                             GConnectFlags{});
+    track_committed_page(state->web_view.get());
 
 #if TOLVARIN_AUTOMATION
     allow_automation(state->context.get(), state->web_view.get());

@@ -16,8 +16,9 @@ namespace tolvarin {
 // A channel that page scripts post to with window.webkit.messageHandlers.<name>.postMessage(value).
 struct ScriptMessageHandler {
     std::string name;
-    // Runs on the main thread with the posted value as JSON text and the address of the page that posted it.
-    std::function<void(std::string json, std::string page_uri)> on_message;
+    // Runs on the main thread with the posted message (a posted text as it is, any other value as its JSON
+    // text) and the address committed in the web view's top frame.
+    std::function<void(std::string message, std::string page_uri)> on_message;
 };
 
 // How the web view of a window is set up before it loads its first page.

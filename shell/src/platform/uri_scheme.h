@@ -17,7 +17,8 @@ struct UriSchemeRequest {
     std::string uri;
     std::string method; // "GET", "POST", "OPTIONS", ...
     HeaderList headers;
-    // The address of the page that asked, taken from the web view rather than from anything the page sends.
+    // The address committed in the asking web view's top frame, taken from the web view rather than from
+    // anything the page sends.
     std::string page_uri;
     std::vector<std::uint8_t> body; // read only for a scheme with max_body_bytes > 0
     // Why a body that was to be read is missing: longer than max_body_bytes, or unreadable. Body is empty

@@ -1,6 +1,7 @@
 #include "platform/gtk/uri_scheme_registration.h"
 
 #include "platform/event_loop.h"
+#include "platform/gtk/committed_page.h"
 #include "platform/gtk/gobject_ptr.h"
 
 #include <atomic>
@@ -170,8 +171,7 @@ void on_request(WebKitURISchemeRequest* raw, gpointer data) {
     request.method = method != nullptr ? method : "GET";
     request.headers = request_headers(raw);
     if (WebKitWebView* view = webkit_uri_scheme_request_get_web_view(raw); view != nullptr) {
-        const char* page = webkit_web_view_get_uri(view);
-        request.page_uri = page != nullptr ? page : "";
+        request.page_uri = committed_page(view);
     }
     auto pending = std::make_shared<PendingRequest>(raw);
 

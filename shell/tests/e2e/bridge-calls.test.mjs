@@ -207,6 +207,18 @@ describe("the command bridge in the program", () => {
       }
     });
 
+    it("answers a small call while a large one is still being read", async () => {
+      const settled = await app.executeAsync(`
+        const done = arguments[0];
+        const bridge = window.__TOLVARIN_BRIDGE__;
+        const settled = [];
+        const large = bridge.invoke("greet", { name: "large", padding: "\\n".repeat(32 * 1024 * 1024) });
+        const small = bridge.invoke("greet", { name: "small" });
+        for (const [name, call] of [["large", large], ["small", small]]) call.then(() => settled.push(name));
+        Promise.all([large, small]).then(() => done(settled), (error) => done(String(error)));`);
+      assert.deepEqual(settled, ["small", "large"]);
+    });
+
     it("rejects refusals with their texts", async () => {
       await app.execute("postedCalls.length = 0");
       assert.deepEqual(await invoke("plugin:fs|read_file", {}), {

@@ -80,9 +80,15 @@ describe("the local commands of the export flow, called from the page", () => {
     }
   });
 
-  it("refuses writes outside Downloads, and a call body over 256 MiB, without writing anything", async () => {
+  it("refuses writes outside Downloads, a deeply nested options header and a body over 256 MiB", async () => {
     const outside = path.join(home, "outside.bin");
     const cases = [
+      {
+        // Refused like a body nested as deep, and the program lives on to answer the calls below.
+        options: { headers: { path: "deep.bin", options: "[".repeat(100_000) + "]".repeat(100_000) } },
+        bytes: [1],
+        text: "JSON nested deeper than 512 levels",
+      },
       {
         options: { headers: { path: encodeURIComponent(outside) } },
         bytes: [1],
@@ -107,6 +113,7 @@ describe("the local commands of the export flow, called from the page", () => {
     assert.deepEqual(oversized, { rejected: "the call's body is larger than the limit of 268435456 bytes" });
     assert.deepEqual((await readdir(home)).includes("outside.bin"), false);
     assert.deepEqual((await readdir(downloads)).includes("huge.bin"), false);
+    assert.deepEqual((await readdir(downloads)).includes("deep.bin"), false);
   });
 
   it("asks the file manager to show a saved file selected in its folder", async () => {

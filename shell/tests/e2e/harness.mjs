@@ -140,6 +140,11 @@ class Program {
     return answer.value;
   }
 
+  /** Loads an address in the window and waits until it has loaded. */
+  async navigate(url) {
+    await this.#command("POST", "/url", { url });
+  }
+
   /** Runs the body of a function in the page and returns its result: execute("return document.title"). */
   execute(script, ...args) {
     return this.#command("POST", "/execute/sync", { script, args });

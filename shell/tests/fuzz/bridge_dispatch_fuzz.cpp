@@ -4,16 +4,23 @@
 // Input: one mode byte, then the call. Mode bit 0: posted message (else a bridge scheme request, written as
 // "METHOD\nURI\nName: value\n...\n\nbody"); bit 1: put this launch's key into the call, so that it gets past
 // the key check; bit 2: the call comes from a remote page.
+//
+// plugin:fs|write_file is the real command, reading its path and options headers, with a Downloads folder in
+// a temporary home folder that is removed when the run ends.
 #include "bridge/bridge_protocol.h"
 #include "bridge/dispatch.h"
 #include "bridge/posted_message.h"
 #include "bridge/scheme_request.h"
 #include "commands/application_command.h"
 #include "commands/builtin_groups.h"
+#include "commands/fs_write_file.h"
+#include "commands/path_folder_variables.h"
 #include "commands_fake_hosts.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -28,6 +35,32 @@ std::string_view next_line(std::string_view& text) {
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     return line;
+}
+
+// The home folder of the run, with its Downloads folder; removed at exit.
+const FolderResolver& fuzz_folders() {
+    static const FolderResolver folders = [] {
+        std::string home = (std::filesystem::temp_directory_path() / "tolvarin-fuzz-XXXXXX").string();
+        if (::mkdtemp(home.data()) == nullptr) {
+            __builtin_trap();
+        }
+        std::filesystem::create_directory(std::filesystem::path(home) / "Downloads");
+        static const std::string removed = home;
+        std::atexit([] { std::filesystem::remove_all(removed); });
+        return FolderResolver({{"HOME", home}}, "");
+    }();
+    return folders;
+}
+
+CommandGroup fs_group() {
+    CommandGroup fs("fs");
+    fs.add("write_file", answer_now([](const CommandCall& call) {
+               const FolderVariables variables = folder_variables(fuzz_folders());
+               return fs_write_file(call, fuzz_folders(), [&](const std::string& path) {
+                   return is_path_allowed(call.scopes, path, variables);
+               });
+           }));
+    return fs;
 }
 
 SchemeRequest scheme_request(std::string_view text, std::string page) {
@@ -67,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommandGroupStore groups;
     auto channel = std::make_shared<ChannelStore>();
     groups.add(CommandGroup("opener"));
-    groups.add(CommandGroup("fs"));
+    groups.add(fs_group());
     register_builtin_groups(groups, CommandGroup("path"),
                             {windows,
                              menus,

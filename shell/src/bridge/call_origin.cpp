@@ -1,0 +1,82 @@
+#include "bridge/call_origin.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tolvarin {
+namespace {
+
+std::string lower(std::string_view text) {
+    std::string result(text);
+    std::ranges::transform(result, result.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return result;
+}
+
+bool scheme_character(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
+}
+
+std::string_view default_port(std::string_view scheme) {
+    if (scheme == "http" || scheme == "ws") {
+        return "80";
+    }
+    if (scheme == "https" || scheme == "wss") {
+        return "443";
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<std::string> origin_of_address(std::string_view address) {
+    const std::size_t colon = address.find("://");
+    if (colon == 0 || colon == std::string_view::npos ||
+        std::isalpha(static_cast<unsigned char>(address.front())) == 0 ||
+        !std::all_of(address.begin(), address.begin() + colon, scheme_character)) {
+        return std::nullopt;
+    }
+    const std::string scheme = lower(address.substr(0, colon));
+    if (scheme == "file") {
+        return std::nullopt;
+    }
+    std::string_view authority = address.substr(colon + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+        authority.remove_prefix(at + 1);
+    }
+    std::string_view host = authority;
+    std::string_view port;
+    // A colon after the closing bracket of an IPv6 host, or anywhere in another host, starts the port.
+    const std::size_t host_end = authority.starts_with('[') ? authority.find(']') : 0;
+    if (host_end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    if (const std::size_t port_colon = authority.find(':', host_end); port_colon != std::string_view::npos) {
+        host = authority.substr(0, port_colon);
+        port = authority.substr(port_colon + 1);
+    }
+    if (host.empty()) {
+        return std::nullopt;
+    }
+    std::string origin = scheme + "://" + lower(host);
+    if (!port.empty() && port != default_port(scheme)) {
+        origin += ":" + std::string(port);
+    }
+    return origin;
+}
+
+std::optional<std::string> scheme_caller(std::string_view committed_address,
+                                         const std::string* origin_header) {
+    if (origin_header == nullptr) {
+        return std::nullopt;
+    }
+    const auto committed = origin_of_address(committed_address);
+    const auto claimed = origin_of_address(*origin_header);
+    if (!committed || committed != claimed) {
+        return std::nullopt;
+    }
+    return std::string(committed_address);
+}
+
+} // namespace tolvarin

@@ -1,0 +1,72 @@
+import assert from "node:assert/strict";
+import { mkdir, readdir } from "node:fs/promises";
+import http from "node:http";
+import path from "node:path";
+import { after, before, describe, it } from "node:test";
+
+import { makeHome, startProgram } from "./harness.mjs";
+
+const localShown = `return location.href.startsWith("tolvarin://localhost/") &&
+  document.getElementById("root")?.childElementCount > 0`;
+
+// Fetch refuses a header value with a line break before anything is sent, which the bridge takes as the
+// first form being blocked: later calls in the page travel as posted messages.
+const moveToPostedMessages = `
+  const done = arguments[0];
+  window.__TOLVARIN_BRIDGE__.invoke("greet", { name: "x" }, { headers: { "x-unsendable": "a\\nb" } })
+    .then((value) => done({ resolved: value }), (reason) => done({ rejected: String(reason) }));`;
+
+const invokeScript = `
+  const [key, args, options, raw, done] = arguments;
+  window.__TOLVARIN_BRIDGE__.invoke(key, raw ? new Uint8Array(args) : args, options ?? undefined)
+    .then((value) => done({ resolved: value }), (reason) => done({ rejected: String(reason) }));`;
+
+describe("a page from elsewhere, shown in the program's window", () => {
+  let server;
+  let remote;
+  let downloads;
+  let app;
+  const invoke = (key, args, options, raw = false) => app.executeAsync(invokeScript, key, args, options ?? null, raw);
+
+  before(async () => {
+    server = http.createServer((request, response) => {
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+      response.end("<!doctype html><title>Elsewhere</title><p>A page from elsewhere</p>");
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    remote = `http://127.0.0.1:${server.address().port}/`;
+    const home = await makeHome();
+    downloads = path.join(home, "Downloads");
+    await mkdir(downloads);
+    app = await startProgram({ home });
+    await app.waitFor(localShown, { message: "the web client" });
+  });
+  after(async () => {
+    await app?.stop();
+    await new Promise((resolve) => server?.close(resolve));
+  });
+
+  it("gets the bridge and has every command refused, in either form", async () => {
+    await app.navigate(remote);
+    assert.equal(await app.execute("return typeof window.__TOLVARIN_BRIDGE__.invoke"), "function");
+    const write = { headers: { path: "from-elsewhere.bin", options: JSON.stringify({ baseDir: 7 }) } };
+    const calls = [
+      { key: "plugin:fs|write_file", args: [1, 2, 3], options: write, raw: true },
+      { key: "plugin:path|resolve_directory", args: { directory: 7 } },
+      { key: "plugin:path|join", args: { paths: [downloads, "a.pdf"] } },
+      { key: "plugin:opener|reveal_item_in_dir", args: { paths: [downloads] } },
+      { key: "plugin:opener|open_url", args: { url: "https://example.com/" } },
+      { key: "greet", args: { name: "Mallory" } },
+    ];
+    const refusals = async () => {
+      const outcomes = [];
+      for (const { key, args, options, raw } of calls) outcomes.push(await invoke(key, args, options, raw));
+      return outcomes;
+    };
+    const expected = calls.map(({ key }) => ({ rejected: `Command ${key} not allowed by ACL` }));
+    assert.deepEqual(await refusals(), expected, "over the bridge scheme");
+    assert.deepEqual(await app.executeAsync(moveToPostedMessages), { rejected: "Command greet not allowed by ACL" });
+    assert.deepEqual(await refusals(), expected, "as posted messages");
+    assert.deepEqual(await readdir(downloads), []);
+  });
+});
