@@ -7,7 +7,7 @@ TEST_SERVICE_PORT ?= 47831
 TEST_API_BASE_URL := http://127.0.0.1:$(TEST_SERVICE_PORT)/api/v1
 export TOLVARIN_SERVICE_PORT := $(TEST_SERVICE_PORT)
 
-.PHONY: setup build build-test run test test-unit test-fuzz test-web test-browser test-e2e bench clean
+.PHONY: setup build build-test run test test-unit test-fuzz test-lint test-web test-browser test-e2e bench clean
 
 setup:
 	./scripts/setup
@@ -29,6 +29,7 @@ test: build-test
 	@status=0; \
 	$(MAKE) --no-print-directory test-unit || status=1; \
 	$(MAKE) --no-print-directory test-fuzz || status=1; \
+	$(MAKE) --no-print-directory test-lint || status=1; \
 	$(MAKE) --no-print-directory test-web || status=1; \
 	$(MAKE) --no-print-directory test-browser || status=1; \
 	$(MAKE) --no-print-directory test-e2e || status=1; \
@@ -40,6 +41,10 @@ test-unit:
 # Short, seeded fuzzing runs of the code that reads outside input (the file scheme's paths, the bridge's calls).
 test-fuzz:
 	ctest --test-dir build/test -L fuzz --output-on-failure
+
+# Zero warnings: a warning left standing is a fault that nobody will come back for.
+test-lint:
+	cd web && npm run --silent lint
 
 test-web:
 	cd web && npm run --silent test

@@ -75,6 +75,46 @@ describe("sign-in", () => {
   });
 });
 
+describe("sign-in after an expired session", () => {
+  const LEAD: CurrentUser = { roles: ["operator"], email: "lead@tolvarin.test", propertyId: "p1" };
+  const ROWS_KEY = ["exports", { page: 1, limit: 10 }];
+  const ROWS = { data: [{ id: "x1" }], total: 1 };
+
+  it.each([
+    { who: "the same user", email: "Admin@Tolvarin.test", user: ADMIN, kept: true },
+    { who: "another user", email: "lead@tolvarin.test", user: LEAD, kept: false },
+  ])("keeps what was cached only for $who", async ({ email, user, kept }) => {
+    const me = deferred<Response>();
+    const pair = { accessToken: "access-2", refreshToken: "refresh-2" };
+    const calls = stubFetch((call) => (call.path === "/auth/token" ? jsonResponse(200, pair) : me.promise));
+    // What an expired session leaves behind: the previous user, their rows and a past change.
+    const client = createTestQueryClient();
+    client.setQueryData(["auth", "me"], ADMIN);
+    client.setQueryData(ROWS_KEY, ROWS);
+    await client.getMutationCache().build(client, { mutationFn: async () => "saved" }).execute(undefined);
+    const { result } = renderHook(useLoginWithUser, { wrapper: withQueryClient(client) });
+
+    let finished = false;
+    act(() => {
+      void result.current.login.mutateAsync({ email, password: "secret" }).then(() => {
+        finished = true;
+      });
+    });
+    await waitFor(() => expect(calls.map((call) => call.path)).toEqual(["/auth/token", "/auth/me"]));
+
+    // While the user who signed in loads, nothing of the previous one is shown to someone else.
+    expect(result.current.user.data).toEqual(kept ? ADMIN : undefined);
+    expect(client.getQueryData(ROWS_KEY)).toEqual(kept ? ROWS : undefined);
+    expect(client.getMutationCache().getAll()).toHaveLength(kept ? 2 : 1);
+    expect(finished).toBe(false);
+
+    await act(async () => me.resolve(jsonResponse(200, user)));
+
+    await waitFor(() => expect(finished).toBe(true));
+    expect(result.current.user.data).toEqual(user);
+  });
+});
+
 describe("sign-out", () => {
   it("sends nothing, drops the tokens and empties the whole cache", async () => {
     tokenStorage.setTokens("access-1", "refresh-1");

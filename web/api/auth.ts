@@ -1,8 +1,8 @@
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { hashKey, useMutation, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
 
 import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { apiGet, apiRequest } from "@/api/request";
-import type { TokenPair } from "@/api/token-renewal";
+import { beginNewSession, type TokenPair } from "@/api/token-renewal";
 import { tokenStorage } from "@/api/token-storage";
 
 export type UserRole = "admin" | "operator" | "client";
@@ -26,11 +26,13 @@ export async function signIn(email: string, password: string): Promise<void> {
     { method: "POST", body: JSON.stringify({ email, password }) },
     false,
   );
+  beginNewSession();
   tokenStorage.setTokens(pair.accessToken, pair.refreshToken);
 }
 
 // Local only: the service is not told.
 export function signOut(): void {
+  beginNewSession();
   tokenStorage.clear();
 }
 
@@ -48,8 +50,29 @@ export function useLogin() {
   const client = useQueryClient();
   return useMutation({
     mutationFn: ({ email, password }: Credentials) => signIn(email, password),
-    onSuccess: () => markStaleAfter(client, { kind: "sign-in" }),
+    onSuccess: (_, { email }) =>
+      cacheFilledFor(client, email) ? markStaleAfter(client, { kind: "sign-in" }) : forgetPreviousUser(client),
   });
+}
+
+// An expired session keeps the cache so that the same user carries on where they left off; the cached current
+// user tells whose lists those are. Without one the cache is nobody's. Addresses are compared without regard to
+// case, so a mistaken "someone else" costs only reloads.
+function cacheFilledFor(client: QueryClient, email: string): boolean {
+  const user = client.getQueryData<CurrentUser>(queryKeys.currentUser);
+  return user !== undefined && user.email.toLowerCase() === email.toLowerCase();
+}
+
+// What sign-out empties, so that another user never sees the previous one's rows, still fresh for 30 s. The
+// current user's entry is reset rather than removed: a screen that watches it loads the new user into it, and the
+// sign-in finishes once that load has.
+function forgetPreviousUser(client: QueryClient): Promise<void> {
+  const currentUserHash = hashKey(queryKeys.currentUser);
+  client.removeQueries({ predicate: (query) => query.queryHash !== currentUserHash });
+  const changes = client.getMutationCache();
+  // The sign-in itself is still running.
+  for (const change of changes.getAll()) if (change.state.status !== "pending") changes.remove(change);
+  return client.resetQueries({ queryKey: queryKeys.currentUser, exact: true });
 }
 
 export function useLogout() {

@@ -1,9 +1,10 @@
 import { describe, expect, it } from "vitest";
 
 import { ApiError } from "@/api/api-error";
+import { signIn } from "@/api/auth";
 import { apiDownload, filenameFromDisposition } from "@/api/download";
 import { tokenStorage } from "@/api/token-storage";
-import { networkFailure, stubFetch } from "@/test/fetch-stub";
+import { deferred, emptyResponse, jsonResponse, networkFailure, stubFetch } from "@/test/fetch-stub";
 
 describe("file name of a download", () => {
   it.each([
@@ -68,6 +69,26 @@ describe("apiDownload", () => {
     expect(calls).toHaveLength(1);
     expect(tokenStorage.getAccessToken() === null).toBe(c.signedOut);
     expect(window.location.hash).toBe(c.signedOut ? "#/login" : "#/exports");
+  });
+
+  it("leaves the next user signed in when the previous user's download is answered 401 late", async () => {
+    tokenStorage.setTokens("a-access", "a-refresh");
+    const lateAnswer = deferred<Response>();
+    stubFetch((call) =>
+      call.path === "/auth/token"
+        ? jsonResponse(200, { accessToken: "b-access", refreshToken: "b-refresh" })
+        : lateAnswer.promise,
+    );
+    const download = apiDownload("/exports/download", {}).catch((reason: unknown) => reason);
+
+    await signIn("b@tolvarin.test", "secret");
+    window.location.hash = "/dashboard";
+    lateAnswer.resolve(emptyResponse(401, "Unauthorized"));
+
+    expect(await download).toMatchObject({ status: 401, message: "Unauthorized" });
+    expect(tokenStorage.getAccessToken()).toBe("b-access");
+    expect(tokenStorage.getRefreshToken()).toBe("b-refresh");
+    expect(window.location.hash).toBe("#/dashboard");
   });
 
   it("reports no answer with the connection message", async () => {

@@ -1,6 +1,7 @@
 import { ApiError, statusMessage } from "@/api/api-error";
 import { endExpiredSession } from "@/api/expired-session";
 import { sendToService } from "@/api/send";
+import { currentSession } from "@/api/token-renewal";
 
 export interface DownloadResult {
   blob: Blob;
@@ -16,8 +17,9 @@ export function filenameFromDisposition(disposition: string): string {
 }
 
 // Posts a JSON body and answers the file. Unlike the JSON calls a 401 is not renewed: it ends the session at
-// once, and the error body is never read.
+// once, unless that session already ended while the file was asked for; the error body is never read.
 export async function apiDownload(path: string, body?: unknown): Promise<DownloadResult> {
+  const session = currentSession();
   const response = await sendToService(path, {
     method: "POST",
     body: body === undefined ? undefined : JSON.stringify(body),
@@ -25,7 +27,7 @@ export async function apiDownload(path: string, body?: unknown): Promise<Downloa
   });
 
   if (!response.ok) {
-    if (response.status === 401) endExpiredSession();
+    if (response.status === 401 && session === currentSession()) endExpiredSession();
     throw new ApiError(response.status, statusMessage(response));
   }
   const filename = filenameFromDisposition(response.headers.get("Content-Disposition") ?? "");

@@ -31,6 +31,11 @@ export interface PropertyListParams extends PageParams {
 // Every property picker asks with exactly this record, so all of them share one cache entry and one request.
 export const PROPERTY_PICKER_PARAMS: PropertyListParams = { limit: 100 };
 
+// The picker list as the choices of a select.
+export function propertyOptions(properties: PagedResult<Property> | undefined) {
+  return properties?.data.map((property) => ({ value: property.id, label: property.name }));
+}
+
 export function listProperties(params: PropertyListParams): Promise<PagedResult<Property>> {
   return apiGet(listPath("properties", params, ["search", "isActive"]));
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 
 import { ApiError } from "@/api/api-error";
+import { signIn, signOut } from "@/api/auth";
 import { apiDelete, apiGet, apiPatch, apiPost, apiPut, apiRequest } from "@/api/request";
 import { tokenStorage } from "@/api/token-storage";
 import {
@@ -208,5 +209,95 @@ describe("token renewal on a 401", () => {
       '{"refreshToken":"refresh-0"}',
       '{"refreshToken":"refresh-1"}',
     ]);
+  });
+});
+
+describe("a renewal across sign-out and sign-in", () => {
+  const USER_B = { accessToken: "b-access", refreshToken: "b-refresh" };
+  const RENEWED_A = { accessToken: "a-new", refreshToken: "a-new-refresh" };
+
+  // The previous session's renewal is answered only after the next sign-in; the answer is read to its end
+  // before the stored pair is looked at.
+  function stubPreviousRenewal(answer: () => Response) {
+    const release = deferred<void>();
+    let answered: Promise<Response> | undefined;
+    const calls = stubFetch((call) => {
+      if (call.path === REFRESH_PATH) {
+        answered = release.promise.then(answer);
+        return answered;
+      }
+      if (call.path === "/auth/token") return jsonResponse(200, USER_B);
+      const forB = call.headers.get("Authorization") === "Bearer b-access";
+      return forB ? jsonResponse(200, { for: "b" }) : emptyResponse(401);
+    });
+    return {
+      calls,
+      async answer() {
+        release.resolve();
+        await answered?.catch(() => undefined);
+        await new Promise((settle) => setTimeout(settle, 0));
+      },
+    };
+  }
+
+  function storedPair() {
+    return { accessToken: tokenStorage.getAccessToken(), refreshToken: tokenStorage.getRefreshToken() };
+  }
+
+  it("stays signed out when the user signs out while a renewal runs", async () => {
+    tokenStorage.setTokens("a-access", "a-refresh");
+    const renewal = stubPreviousRenewal(() => jsonResponse(200, RENEWED_A));
+    const waiting = failureOf(apiGet("/a"));
+    await vi.waitFor(() => expect(refreshCalls(renewal.calls)).toHaveLength(1));
+
+    signOut();
+    window.location.hash = "/login";
+    await renewal.answer();
+
+    expect(await waiting).toMatchObject({ status: 401, message: "Session expired" });
+    expect(storedPair()).toEqual({ accessToken: null, refreshToken: null });
+    expect(renewal.calls.filter((call) => call.path === "/a")).toHaveLength(1);
+  });
+
+  it.each([
+    { answer: "a new pair", renewal: () => jsonResponse(200, RENEWED_A) },
+    { answer: "a refusal", renewal: () => emptyResponse(401, "Unauthorized") },
+    { answer: "no answer", renewal: networkFailure },
+  ])("keeps the next user's sign-in when the previous user's renewal ends in $answer", async (c) => {
+    tokenStorage.setTokens("a-access", "a-refresh");
+    const renewal = stubPreviousRenewal(c.renewal);
+    const waiting = failureOf(apiGet("/a"));
+    await vi.waitFor(() => expect(refreshCalls(renewal.calls)).toHaveLength(1));
+
+    await signIn("b@tolvarin.test", "secret");
+    window.location.hash = "/dashboard";
+    await renewal.answer();
+
+    // The request of the previous user fails and is never repeated with the next user's token.
+    expect(await waiting).toMatchObject({ status: 401, message: "Session expired" });
+    expect(renewal.calls.filter((call) => call.path === "/a")).toHaveLength(1);
+    expect(storedPair()).toEqual(USER_B);
+    expect(window.location.hash).toBe("#/dashboard");
+    await expect(apiGet("/b")).resolves.toEqual({ for: "b" });
+  });
+
+  it("neither renews nor repeats a request of the previous user answered 401 after the next sign-in", async () => {
+    tokenStorage.setTokens("a-access", "a-refresh");
+    const lateAnswer = deferred<Response>();
+    const calls = stubFetch((call) => {
+      if (call.path === "/auth/token") return jsonResponse(200, USER_B);
+      if (call.path === "/a") return lateAnswer.promise;
+      return jsonResponse(200, {});
+    });
+    const late = failureOf(apiGet("/a"));
+
+    await signIn("b@tolvarin.test", "secret");
+    window.location.hash = "/dashboard";
+    lateAnswer.resolve(emptyResponse(401));
+
+    expect(await late).toMatchObject({ status: 401, message: "Session expired" });
+    expect(calls.map((call) => call.path)).toEqual(["/a", "/auth/token"]);
+    expect(storedPair()).toEqual(USER_B);
+    expect(window.location.hash).toBe("#/dashboard");
   });
 });

@@ -1,7 +1,7 @@
 import { ApiError, SESSION_EXPIRED_MESSAGE, statusMessage } from "@/api/api-error";
 import { endExpiredSession } from "@/api/expired-session";
 import { sendToService } from "@/api/send";
-import { awaitSharedRenewal } from "@/api/token-renewal";
+import { awaitSharedRenewal, currentSession } from "@/api/token-renewal";
 
 export interface RequestOptions {
   method?: string;
@@ -26,7 +26,10 @@ async function errorMessage(response: Response): Promise<string> {
 
 // Sends one JSON call. A 401 renews the token pair (once for all concurrent callers) and repeats the call once
 // with renewal not allowed, so the repeat reads and sends the new token and cannot renew again.
+// A call whose session ended meanwhile (signed out, or another sign-in) fails as signed out: it neither renews
+// nor repeats with the next session's token, and it leaves that session's tokens and the address alone.
 export async function apiRequest<T>(path: string, options: RequestOptions = {}, allowRenewal = true): Promise<T> {
+  const session = currentSession();
   const response = await sendToService(path, {
     method: options.method ?? "GET",
     body: options.body,
@@ -35,7 +38,9 @@ export async function apiRequest<T>(path: string, options: RequestOptions = {}, 
   });
 
   if (response.status === 401 && allowRenewal) {
-    if (await awaitSharedRenewal()) return apiRequest<T>(path, options, false);
+    const outcome = session === currentSession() ? await awaitSharedRenewal() : "ended";
+    if (outcome === "ended" || session !== currentSession()) throw new ApiError(401, SESSION_EXPIRED_MESSAGE);
+    if (outcome === "renewed") return apiRequest<T>(path, options, false);
     endExpiredSession();
     throw new ApiError(401, SESSION_EXPIRED_MESSAGE);
   }

@@ -19,6 +19,8 @@ describe("Badge", () => {
 
   it("renders the caller's element with its part name and variant", () => {
     render(
+      // The render prop fills the anchor with the badge's children, which the rule cannot see.
+      // eslint-disable-next-line jsx-a11y/anchor-has-content
       <Badge variant="secondary" render={<a href="#/batches/7" />}>
         Batch 7
       </Badge>,

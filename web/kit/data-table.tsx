@@ -118,6 +118,8 @@ export function DataTable<TData, TValue = unknown>({
     return [selectColumn, ...columns];
   }, [columns, enableRowSelection]);
 
+  // The table instance is rebuilt on every render and nothing memoizes what it returns, so the compiler's skip is moot.
+  // eslint-disable-next-line react-hooks/incompatible-library
   const table = useReactTable({
     data,
     columns: allColumns,

@@ -2,10 +2,11 @@ import type { ComponentProps } from "react";
 
 import { cn } from "@/kit/cn";
 
-export function Label({ className, ...props }: ComponentProps<"label">) {
+export function Label({ className, htmlFor, ...props }: ComponentProps<"label">) {
   return (
     <label
       data-slot="label"
+      htmlFor={htmlFor}
       className={cn(
         "flex items-center gap-2 text-xs leading-none font-medium select-none",
         "group-data-[disabled=true]:pointer-events-none group-data-[disabled=true]:opacity-50",

@@ -2,7 +2,7 @@ import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/select";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue, type SelectProps } from "@/kit/select";
 
 const properties = [
   { id: "p-1", name: "Maple Grove" },
@@ -56,5 +56,43 @@ describe("SelectValue", () => {
 
     rerender(<StatusSelect value="p-1" onValueChange={onValueChange} />);
     expect(screen.getByRole("combobox", { name: "Status" })).toHaveTextContent("Maple Grove");
+  });
+});
+
+// A screen's own option component hides its item's label from the select until the list first opens.
+function StatusOption({ status }: { status: string }) {
+  return <SelectItem value={status}>{STATUS_LABELS[status]}</SelectItem>;
+}
+
+const STATUS_LABELS: Record<string, string> = { needs_review: "Needs Review", rejected: "Rejected" };
+
+function StatusFilter({ value, items }: { value: string; items: SelectProps["items"] }) {
+  return (
+    <Select value={value} items={items}>
+      <SelectTrigger aria-label="Status">
+        <SelectValue />
+      </SelectTrigger>
+      <SelectContent>
+        <SelectItem value="all">All statuses</SelectItem>
+        {Object.keys(STATUS_LABELS).map((status) => (
+          <StatusOption key={status} status={status} />
+        ))}
+      </SelectContent>
+    </Select>
+  );
+}
+
+describe("Select with its labels named by the caller", () => {
+  const asList = Object.entries(STATUS_LABELS).map(([value, label]) => ({ value, label }));
+
+  it.each([
+    { form: "a record", items: STATUS_LABELS, value: "needs_review", shown: "Needs Review" },
+    { form: "a list", items: asList, value: "rejected", shown: "Rejected" },
+    { form: "a record", items: STATUS_LABELS, value: "all", shown: "All statuses" },
+    { form: "a list", items: asList, value: "all", shown: "All statuses" },
+    { form: "a record", items: { all: "Everything" }, value: "all", shown: "Everything" },
+  ])("shows $shown for $value with the labels given as $form", ({ items, value, shown }) => {
+    render(<StatusFilter value={value} items={items} />);
+    expect(screen.getByRole("combobox", { name: "Status" }).textContent).toBe(shown);
   });
 });

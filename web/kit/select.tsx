@@ -16,17 +16,32 @@ import {
   popupSurface,
 } from "@/kit/treatments";
 
-export type SelectProps = SelectPrimitive.Root.Props<string>;
+// Labels by value, or the same as a list of value and label pairs.
+export type SelectItemLabels = Readonly<Record<string, string>> | ReadonlyArray<{ value: string; label: string }>;
 
-// The items sit in the list, which mounts only when it opens; the trigger still has to show the
-// chosen item's label from the first render, so the labels are read from the declared children.
-export function Select({ children, ...props }: SelectProps) {
-  const items = useMemo(() => collectItemLabels(children), [children]);
+export type SelectProps = Omit<SelectPrimitive.Root.Props<string>, "items"> & { items?: SelectItemLabels };
+
+// The items sit in the list, which mounts only when it opens; the trigger still has to show the chosen item's label
+// from the first render. The labels of the `SelectItem`s among the declared children are read from there; an item
+// wrapped in a component of the caller hides its label from that reading, so the caller names it in `items`,
+// which wins where both name a value.
+export function Select({ children, items, ...props }: SelectProps) {
+  const labels = useMemo(() => ({ ...collectItemLabels(children), ...labelsByValue(items) }), [children, items]);
   return (
-    <SelectPrimitive.Root items={items} {...props}>
+    <SelectPrimitive.Root {...props} items={labels}>
       {children}
     </SelectPrimitive.Root>
   );
+}
+
+function labelsByValue(items: SelectItemLabels | undefined): Record<string, string> {
+  if (items === undefined) return {};
+  if (!isItemList(items)) return { ...items };
+  return Object.fromEntries(items.map((item) => [item.value, item.label]));
+}
+
+function isItemList(items: SelectItemLabels): items is ReadonlyArray<{ value: string; label: string }> {
+  return Array.isArray(items);
 }
 
 function collectItemLabels(children: ReactNode, labels: Record<string, string> = {}): Record<string, string> {

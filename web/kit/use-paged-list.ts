@@ -1,12 +1,16 @@
 import { useEffect, useState } from "react";
 
+// Plain values only: they are compared one by one with the last render's, and a record or list built anew in
+// every render would count as a change in every render and never let the list settle.
+export type PagedListFilter = string | number | boolean | null | undefined;
+
 export interface PagedListOptions {
   // The page size at first: 10 on most screens.
   pageSize?: number;
-  // Everything besides the page that decides which rows the service answers (filters, a search sent to the
-  // service, the page size is handled here). A change of it goes back to page 1 in the same render, so the
-  // screen sends one request per change, never one for the old page with the new filter.
-  filters?: readonly unknown[];
+  // Everything besides the page and its size that decides which rows the service answers: its filters and a
+  // search sent to the service. A change of it goes back to page 1 in the same render, so the screen sends one
+  // request per change, never one for the old page with the new filter.
+  filters?: readonly PagedListFilter[];
 }
 
 export interface PagedList {
@@ -17,7 +21,7 @@ export interface PagedList {
   setPageSize(pageSize: number): void;
 }
 
-function sameFilters(a: readonly unknown[], b: readonly unknown[]): boolean {
+function sameFilters(a: readonly PagedListFilter[], b: readonly PagedListFilter[]): boolean {
   return a.length === b.length && a.every((value, index) => Object.is(value, b[index]));
 }
 

@@ -3,7 +3,7 @@ import { useLocation, type RouteObject } from "react-router";
 import { describe, expect, it } from "vitest";
 
 import type { CurrentUser } from "@/api/auth";
-import { useReviewQueue } from "@/api/review";
+import { useReviewQueue } from "@/features/mail-items/review-api";
 import { tokenStorage } from "@/api/token-storage";
 import { AppFrame } from "@/layout/app-frame";
 import { deferred, emptyResponse, jsonResponse, stubFetch } from "@/test/fetch-stub";
@@ -52,6 +52,8 @@ describe("application frame", () => {
     await screen.findByText("screen at " + path);
     const marked = screen.getAllByRole("link").filter((link) => link.hasAttribute("data-active"));
     expect(marked.map((link) => link.textContent)).toEqual(active ? [active] : []);
+    const current = screen.queryAllByRole("link", { current: "page" });
+    expect(current.map((link) => link.textContent)).toEqual(active ? [active] : []);
   });
 
   const MAIN = ["Dashboard", "Batches", "Mail Items", "Review Queue"];
@@ -82,8 +84,9 @@ describe("application frame", () => {
     });
 
     await screen.findByText("count " + status);
-    const entry = screen.getByRole("link", { name: "Review Queue" }).closest("li") as HTMLElement;
-    const badges = entry.querySelectorAll("[data-slot=sidebar-menu-badge]");
+    const link = screen.getByRole("link", { name: "Review Queue" });
+    expect(link).toHaveAccessibleDescription(badge.join(""));
+    const badges = (link.closest("li") as HTMLElement).querySelectorAll("[data-slot=sidebar-menu-badge]");
     expect([...badges].map((shown) => shown.textContent)).toEqual(badge);
     expect(container.querySelectorAll("[data-slot=sidebar-menu-badge]")).toHaveLength(badge.length);
     expect(calls.filter((call) => call.path.startsWith("/review")).map((call) => call.path)).toEqual([

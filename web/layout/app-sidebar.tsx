@@ -1,5 +1,5 @@
 import { isAdministrator, useCurrentUser } from "@/api/auth";
-import { useReviewQueue, type ReviewQueueParams } from "@/api/review";
+import { useReviewQueue, type ReviewQueueParams } from "@/features/mail-items/review-api";
 import { BRAND_IMAGE_URL } from "@/layout/brand-image";
 import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader, SidebarSeparator } from "@/kit/sidebar";
 import { ADMIN_NAV_ITEMS, MAIN_NAV_ITEMS } from "@/layout/nav-items";

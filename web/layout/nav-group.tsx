@@ -1,3 +1,4 @@
+import { useId } from "react";
 import { Link, useLocation } from "react-router";
 
 import {
@@ -20,6 +21,7 @@ export interface NavGroupProps {
 
 export function NavGroup({ label, items, counts = {} }: NavGroupProps) {
   const { pathname } = useLocation();
+  const badgeIdPrefix = useId();
   return (
     <SidebarGroup>
       {label && <SidebarGroupLabel>{label}</SidebarGroupLabel>}
@@ -27,17 +29,23 @@ export function NavGroup({ label, items, counts = {} }: NavGroupProps) {
         <SidebarMenu>
           {items.map((item) => {
             const count = counts[item.href] ?? 0;
+            const active = isAtOrBelow(pathname, item.href);
+            // The badge stands beside the link, not in it, so a screen reader hears the count only through the
+            // link's description.
+            const badgeId = count > 0 ? badgeIdPrefix + item.href : undefined;
             return (
               <SidebarMenuItem key={item.href}>
                 <SidebarMenuButton
                   render={<Link to={item.href} />}
-                  isActive={isAtOrBelow(pathname, item.href)}
+                  isActive={active}
+                  aria-current={active ? "page" : undefined}
+                  aria-describedby={badgeId}
                   tooltip={item.label}
                 >
                   <item.icon />
                   <span>{item.label}</span>
                 </SidebarMenuButton>
-                {count > 0 && <SidebarMenuBadge>{count}</SidebarMenuBadge>}
+                {badgeId && <SidebarMenuBadge id={badgeId}>{count}</SidebarMenuBadge>}
               </SidebarMenuItem>
             );
           })}

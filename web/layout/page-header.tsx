@@ -29,7 +29,7 @@ export function PageHeader({ title, description, breadcrumbs = [], children }: P
   const current = breadcrumbs.length - 1;
 
   return (
-    <div className="flex flex-col gap-1 border-b border-border pb-4">
+    <div data-slot="page-header" className="flex flex-col gap-1 border-b border-border pb-4">
       {breadcrumbs.length > 0 && (
         <Breadcrumb>
           <BreadcrumbList>

@@ -166,6 +166,20 @@ class Program {
     await this.#command("DELETE", "/actions");
   }
 
+  /** The WebDriver reference of the first element that a CSS selector finds. */
+  async findElement(selector) {
+    const found = await this.#command("POST", "/element", { using: "css selector", value: selector });
+    return Object.values(found)[0];
+  }
+
+  /**
+   * Types text into an element as WebDriver's "element send keys" does; for a file input, newline-joined paths
+   * choose those files without opening the picker (a click on the input under WebDriver cancels the picker).
+   */
+  async sendKeys(element, text) {
+    await this.#command("POST", `/element/${element}/value`, { text });
+  }
+
   /** Saves a PNG of the page into the test output folder and returns its path. */
   async screenshot(name) {
     const image = await this.#command("GET", "/screenshot");

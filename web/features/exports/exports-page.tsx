@@ -11,17 +11,11 @@ import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";
 import { cn } from "@/kit/cn";
 import { DataTable } from "@/kit/data-table";
 import { usePagedList } from "@/kit/use-paged-list";
+import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
 import { PageHeader } from "@/layout/page-header";
 
-// Counts use the web view's own locale; dates are always written the Canadian way.
+// Counts use the web view's own locale.
 const countFormat = new Intl.NumberFormat();
-const createdAtFormat = new Intl.DateTimeFormat("en-CA", { dateStyle: "short", timeStyle: "short" });
-
-// A time the service sent in a form no date reads is shown as sent rather than breaking the whole screen.
-function createdAtText(createdAt: string): string {
-  const time = new Date(createdAt);
-  return Number.isNaN(time.getTime()) ? createdAt : createdAtFormat.format(time);
-}
 
 const columns: ColumnDef<ExportRecord>[] = [
   {
@@ -52,7 +46,7 @@ const columns: ColumnDef<ExportRecord>[] = [
   {
     id: "createdAt",
     header: "Created At",
-    cell: ({ row }) => createdAtText(row.original.createdAt),
+    cell: ({ row }) => dateText(row.original.createdAt, DATE_TIME_FORMAT),
   },
 ];
 

@@ -11,7 +11,10 @@ beforeEach(() => {
 
 // What the guard let through: a screen, or the router's display where the path has none yet.
 async function waitForLetThrough() {
-  await suite.page.locator("[data-slot=page-header], h2:text('Unexpected Application Error!')").first().waitFor();
+  await suite.page
+    .locator("[data-slot=page-header], main h1, h2:text('Unexpected Application Error!')")
+    .first()
+    .waitFor();
 }
 
 describe("frame guard", () => {

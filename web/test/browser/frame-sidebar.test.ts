@@ -51,6 +51,9 @@ describe("sidebar", () => {
     await signedInAs(suite, ADMIN, "p-harbour");
     await suite.openApp(FRAME_PATH);
     await page.getByTitle("Sign out").waitFor();
+    // The screen inside the frame loads after the frame: let it show and ask for its rows first.
+    await page.getByRole("heading", { level: 1 }).waitFor();
+    await expect.poll(() => service.requests().some((request) => request.path === "/exports")).toBe(true);
     const before = service.requests().length;
 
     await page.getByTitle("Sign out").click();

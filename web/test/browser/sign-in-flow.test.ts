@@ -6,6 +6,7 @@ import {
   CLIENT,
   LEAD,
   OPERATOR,
+  signedInAs,
   storedKeys,
   storeActiveProperty,
   submitSignIn,
@@ -102,5 +103,41 @@ describe("sign-in", () => {
     expect(await page.getByRole("button", { name: "Sign In" }).isEnabled()).toBe(true);
     expect(new URL(page.url()).hash).toBe("#/login");
     expect(await storedKeys(suite)).toEqual({});
+  });
+});
+
+describe("sign-in after an expired session", () => {
+  const EXPORTS = Array.from({ length: 11 }, (_, index) => ({
+    propertyId: "p-harbour",
+    propertyName: "Harbour Lights",
+    itemCount: index + 1,
+    exportType: "manual",
+    createdBy: ADMIN.email,
+    createdAt: "2025-01-06T08:00:00",
+  }));
+
+  it.each([
+    { who: "the same user", next: ADMIN, loads: 0 },
+    { who: "another user", next: LEAD, loads: 1 },
+  ])("shows $who the cached export history only if it was theirs", async ({ next, loads }) => {
+    const { page, service } = suite;
+    service.seed({ users: ACCOUNTS, exports: EXPORTS });
+    await signedInAs(suite, ADMIN);
+    await suite.openApp("/exports");
+    await page.getByText("1–10 of 11 results").waitFor();
+
+    // The session runs out for good: the next page's request cannot be renewed.
+    service.expireTokens({ refresh: true });
+    await page.getByRole("button", { name: "Next" }).click();
+    await waitForPath(suite, "/login");
+
+    const before = service.requests().length;
+    await submitSignIn(suite, next.email, next.password);
+    await waitForPath(suite, "/dashboard");
+    await page.evaluate(() => (window.location.hash = "/exports"));
+    await page.getByText("1–10 of 11 results").waitFor();
+
+    const asked = service.requests().slice(before).filter((request) => request.path.startsWith("/exports"));
+    expect(asked.map((request) => request.method + " " + request.path)).toEqual(Array(loads).fill("GET /exports"));
   });
 });

@@ -13,6 +13,7 @@ export function createControl(store, channel) {
   return {
     reset() {
       resetStore(store);
+      channel.reset();
     },
     /** Replaces the named collections; records without an id get one. */
     seed(/** @type {Record<string, Record<string, unknown>[]>} */ data) {
@@ -56,6 +57,12 @@ export function createControl(store, channel) {
     channelStatus() {
       return channel.status();
     },
+    refuseChannel(count = 1) {
+      channel.refuse(count);
+    },
+    channelAttempts() {
+      return channel.attempts();
+    },
   };
 }
 
@@ -98,6 +105,11 @@ export function handleControl(control, method, path, body) {
     case "POST /channel/close":
       control.closeChannel();
       return answer(204);
+    case "POST /channel/refuse":
+      control.refuseChannel(body?.count ?? 1);
+      return answer(204);
+    case "GET /channel/attempts":
+      return answer(200, control.channelAttempts());
   }
   const params = method === "GET" ? matchPath("/collections/:name", path) : null;
   if (params) return answer(200, control.records(params.name));

@@ -1,41 +1,28 @@
 // @vitest-environment node
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 
-import { startService, type ServiceDouble } from "./server.mjs";
+import { useServiceSuite } from "./service-suite";
 
-let service: ServiceDouble;
-let token: string;
-
-beforeAll(async () => {
-  service = await startService({ port: 0 });
-});
-
-afterAll(() => service.close());
-
-beforeEach(() => {
-  service.reset();
-  service.seed({
-    users: [{ id: "u1", email: "admin@tolvarin.test", password: "pw", roles: ["admin"], propertyId: null }],
-    properties: [{ id: "p1", name: "Harbour Lights", isActive: true }],
-    exports: [
-      { id: "x1", propertyId: "p1", propertyName: "Harbour Lights", itemCount: 4, exportType: "scheduled" },
-      { id: "x2", propertyId: null, propertyName: null, itemCount: 2, exportType: "manual" },
-    ],
-  });
-  token = service.tokensFor("admin@tolvarin.test").accessToken;
+const suite = useServiceSuite({
+  users: [{ id: "u1", email: "admin@tolvarin.test", password: "pw", roles: ["admin"], propertyId: null }],
+  properties: [{ id: "p1", name: "Harbour Lights", isActive: true }],
+  exports: [
+    { id: "x1", propertyId: "p1", propertyName: "Harbour Lights", itemCount: 4, exportType: "scheduled" },
+    { id: "x2", propertyId: null, propertyName: null, itemCount: 2, exportType: "manual" },
+  ],
 });
 
 function download(body: unknown) {
-  return fetch(service.apiBaseUrl + "/exports/download", {
+  return fetch(suite.service.apiBaseUrl + "/exports/download", {
     method: "POST",
-    headers: { "Content-Type": "application/json", Authorization: "Bearer " + token },
+    headers: { "Content-Type": "application/json", Authorization: "Bearer " + suite.token },
     body: JSON.stringify(body),
   });
 }
 
 async function history(query = "") {
-  const response = await fetch(service.apiBaseUrl + "/exports" + query, {
-    headers: { Authorization: "Bearer " + token },
+  const response = await fetch(suite.service.apiBaseUrl + "/exports" + query, {
+    headers: { Authorization: "Bearer " + suite.token },
   });
   return (await response.json()) as { data: { id: string }[]; total: number };
 }
@@ -72,7 +59,7 @@ describe("exports", () => {
     expect(response.headers.get("Content-Type")).toBe(c.type);
     expect(response.headers.get("Content-Disposition")).toBe('attachment; filename="' + c.filename + '"');
     expect(await response.text()).toBe(JSON.stringify(c.body));
-    expect(service.records("exports")[0]).toMatchObject({
+    expect(suite.service.records("exports")[0]).toMatchObject({
       ...c.added,
       exportType: "manual",
       createdBy: "admin@tolvarin.test",
@@ -86,6 +73,6 @@ describe("exports", () => {
     { body: { propertyId: "p9", format: "excel" }, status: 404 },
   ])("refuses $body with $status and records nothing", async ({ body, status }) => {
     expect((await download(body)).status).toBe(status);
-    expect(service.records("exports")).toHaveLength(2);
+    expect(suite.service.records("exports")).toHaveLength(2);
   });
 });

@@ -28,9 +28,59 @@ export async function readBody(request) {
   return Buffer.concat(chunks);
 }
 
-/** Parses the body as JSON when it is sent as JSON; other bodies stay text. */
+/**
+ * One part of a multipart form as received: its bytes in base64, so that a log read over HTTP carries them
+ * unchanged.
+ * @typedef {{ name: string, filename: string | null, contentType: string | null, size: number, base64: string }}
+ *   FormPart
+ */
+
+function headerParameter(/** @type {string} */ header, /** @type {string} */ name) {
+  const match = new RegExp("(?:^|;)\\s*" + name + '="([^"]*)"', "i").exec(header);
+  return match ? match[1] : null;
+}
+
+/**
+ * Splits a multipart/form-data body (RFC 7578) into its parts, in the order sent; null when the body does
+ * not follow the form.
+ * @returns {FormPart[] | null}
+ */
+export function parseMultipart(/** @type {Buffer} */ raw, /** @type {string} */ contentType) {
+  const boundary = /boundary=(?:"([^"]+)"|([^;]+))/i.exec(contentType);
+  if (!boundary) return null;
+  const delimiter = Buffer.from("--" + (boundary[1] ?? boundary[2]));
+  const parts = [];
+  let start = raw.indexOf(delimiter);
+  if (start < 0) return null;
+  for (;;) {
+    start += delimiter.length;
+    if (raw.subarray(start, start + 2).toString() === "--") return parts;
+    start += 2;
+    const headersEnd = raw.indexOf("\r\n\r\n", start);
+    const next = raw.indexOf(Buffer.concat([Buffer.from("\r\n"), delimiter]), start);
+    if (headersEnd < 0 || next < 0) return null;
+    const headers = raw.subarray(start, headersEnd).toString("utf8").split("\r\n");
+    const disposition = headers.find((line) => /^content-disposition:/i.test(line)) ?? "";
+    const type = headers.find((line) => /^content-type:/i.test(line));
+    const data = raw.subarray(headersEnd + 4, next);
+    parts.push({
+      name: headerParameter(disposition, "name") ?? "",
+      filename: headerParameter(disposition, "filename"),
+      contentType: type ? type.slice(type.indexOf(":") + 1).trim() : null,
+      size: data.length,
+      base64: data.toString("base64"),
+    });
+    start = next + 2;
+  }
+}
+
+/**
+ * Parses the body as JSON when it is sent as JSON, and into its parts when it is a multipart form; other
+ * bodies stay text.
+ */
 export function parseBody(/** @type {Buffer} */ raw, /** @type {string | undefined} */ contentType) {
   if (raw.length === 0) return null;
+  if (contentType?.startsWith("multipart/form-data")) return parseMultipart(raw, contentType) ?? raw.toString("utf8");
   const text = raw.toString("utf8");
   if (contentType?.startsWith("application/json")) {
     try {

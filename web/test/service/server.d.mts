@@ -10,10 +10,28 @@ export interface LoggedRequest {
   query: Record<string, string>;
   // Header names in lower case, as Node delivers them.
   headers: Record<string, string | string[] | undefined>;
-  // The parsed JSON body, the body text for other media types, or null without a body.
+  // The parsed JSON body, the parts of a multipart form (FormPart[]), the body text for other media types, or
+  // null without a body.
   body: unknown;
   // The status the double answered.
   status: number;
+}
+
+// One part of a multipart form as the double received it; the bytes are in base64.
+export interface FormPart {
+  name: string;
+  filename: string | null;
+  contentType: string | null;
+  size: number;
+  base64: string;
+}
+
+// One attempt of a page to open the update channel.
+export interface ChannelAttempt {
+  // The Origin header the socket was opened with.
+  origin: string | null;
+  // Whether the double answered it 503 instead of opening it.
+  refused: boolean;
 }
 
 // An answer that replaces the resource's for the next `count` (1 by default) matching requests.
@@ -52,6 +70,9 @@ export interface ServiceDouble {
   announce(message: unknown): void;
   closeChannel(): void;
   channelStatus(): { open: number; connections: number };
+  // The next `count` (1 by default) attempts to open a socket are answered 503.
+  refuseChannel(count?: number): void;
+  channelAttempts(): ChannelAttempt[];
   close(): Promise<void>;
 }
 

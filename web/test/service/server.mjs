@@ -11,9 +11,15 @@ import { createChannel } from "./channel.mjs";
 import { createControl, handleControl } from "./control.mjs";
 import { HttpError, matchPath, parseBody, readBody } from "./http.mjs";
 import { authenticate, authResource } from "./resources/auth.mjs";
+import { batchesResource } from "./resources/batches.mjs";
+import { codesResource } from "./resources/codes.mjs";
+import { entriesResource } from "./resources/entries.mjs";
 import { exportsResource } from "./resources/exports.mjs";
+import { mailItemsResource } from "./resources/mail-items.mjs";
 import { propertiesResource } from "./resources/properties.mjs";
 import { reviewResource } from "./resources/review.mjs";
+import { schemasResource } from "./resources/schemas.mjs";
+import { usersResource } from "./resources/users.mjs";
 import { createStore } from "./store.mjs";
 
 /**
@@ -26,7 +32,18 @@ const API_PREFIX = "/api/v1";
 const CONTROL_PREFIX = "/__control";
 
 /** @type {ResourceModule[]} */
-const RESOURCES = [authResource, propertiesResource, exportsResource, reviewResource];
+const RESOURCES = [
+  authResource,
+  propertiesResource,
+  exportsResource,
+  reviewResource,
+  codesResource,
+  entriesResource,
+  mailItemsResource,
+  batchesResource,
+  schemasResource,
+  usersResource,
+];
 
 function corsHeaders(request) {
   return {

@@ -1,33 +1,22 @@
 // @vitest-environment node
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { WebSocket } from "ws";
 
-import { startService, type ServiceDouble } from "./server.mjs";
+import { useServiceSuite } from "./service-suite";
 
-let service: ServiceDouble;
-
-beforeAll(async () => {
-  service = await startService({ port: 0 });
-});
-
-afterAll(() => service.close());
-
-beforeEach(() => {
-  service.reset();
-  service.seed({
-    users: [{ id: "u1", email: "admin@tolvarin.test", password: "pw", roles: ["admin"], propertyId: null }],
-    properties: [
-      { id: "p1", name: "Harbour Lights", isActive: true },
-      { id: "p2", name: "Maple Rewards", isActive: false },
-      { id: "p3", name: "Harbour Fog", isActive: true },
-    ],
-  });
-});
+const suite = useServiceSuite({
+  users: [{ id: "u1", email: "admin@tolvarin.test", password: "pw", roles: ["admin"], propertyId: null }],
+  properties: [
+    { id: "p1", name: "Harbour Lights", isActive: true },
+    { id: "p2", name: "Maple Rewards", isActive: false },
+    { id: "p3", name: "Harbour Fog", isActive: true },
+  ],
+}, { signedIn: false });
 
 async function call(method: string, path: string, options: { token?: string; body?: unknown } = {}) {
   const headers: Record<string, string> = { "Content-Type": "application/json" };
   if (options.token) headers.Authorization = "Bearer " + options.token;
-  const response = await fetch(service.apiBaseUrl + path, {
+  const response = await fetch(suite.service.apiBaseUrl + path, {
     method,
     headers,
     body: options.body === undefined ? undefined : JSON.stringify(options.body),
@@ -60,9 +49,9 @@ describe("auth", () => {
     { refresh: false, renewal: 200 },
     { refresh: true, renewal: 401 },
   ])("expires every access token (refresh tokens too: $refresh)", async ({ refresh, renewal }) => {
-    const pair = service.tokensFor("admin@tolvarin.test");
+    const pair = suite.service.tokensFor("admin@tolvarin.test");
 
-    service.expireTokens({ refresh });
+    suite.service.expireTokens({ refresh });
 
     expect((await call("GET", "/properties", { token: pair.accessToken })).status).toBe(401);
     expect((await call("POST", "/auth/token/refresh", { body: { refreshToken: pair.refreshToken } })).status).toBe(
@@ -80,7 +69,7 @@ describe("properties", () => {
     { query: "?isActive=false", ids: ["p2"], total: 1 },
     { query: "?search=harbour&isActive=true", ids: ["p1", "p3"], total: 2 },
   ])("lists $query", async ({ query, ids, total }) => {
-    const { accessToken } = service.tokensFor("admin@tolvarin.test");
+    const { accessToken } = suite.service.tokensFor("admin@tolvarin.test");
 
     const { body } = await call("GET", "/properties" + query, { token: accessToken });
 
@@ -90,13 +79,13 @@ describe("properties", () => {
   });
 
   it("creates, changes, deactivates, reactivates and removes", async () => {
-    const { accessToken: token } = service.tokensFor("admin@tolvarin.test");
+    const { accessToken: token } = suite.service.tokensFor("admin@tolvarin.test");
 
     const created = await call("POST", "/properties", { token, body: { name: "Cedar", contactEmail: "c@x" } });
     const id = (created.body as { id: string }).id;
     await call("PATCH", "/properties/" + id, { token, body: { customRules: [{ type: "code_valid" }] } });
     await call("DELETE", "/properties/" + id, { token });
-    expect(service.records("properties").find((property) => property.id === id)).toMatchObject({
+    expect(suite.service.records("properties").find((property) => property.id === id)).toMatchObject({
       name: "Cedar",
       isActive: false,
       customRules: [{ type: "code_valid" }],
@@ -119,7 +108,7 @@ describe("review", () => {
     { query: "?page=2&limit=2&propertyId=p1", ids: [], total: 2 },
     { query: "?propertyId=p1", ids: ["m1", "m4"], total: 2 },
   ])("lists the items waiting for a decision $query", async ({ query, ids, total }) => {
-    service.seed({
+    suite.service.seed({
       "mail-items": [
         { id: "m1", propertyId: "p1", status: "needs_review" },
         { id: "m2", propertyId: "p1", status: "reviewed" },
@@ -127,18 +116,63 @@ describe("review", () => {
         { id: "m4", propertyId: "p1", status: "needs_review" },
       ],
     });
-    const { accessToken } = service.tokensFor("admin@tolvarin.test");
+    const { accessToken } = suite.service.tokensFor("admin@tolvarin.test");
 
     const { body } = await call("GET", "/review" + query, { token: accessToken });
 
     expect(body).toEqual({ data: ids.map((id) => expect.objectContaining({ id })), total });
   });
+
+  it("takes an item out of the queue with a decision, writing an approval's corrections", async () => {
+    suite.service.seed({
+      "mail-items": [
+        { id: "m1", status: "needs_review", extractedData: { fullName: "Ana", city: "Laval" } },
+        { id: "m2", status: "needs_review", extractedData: { fullName: "Bo" } },
+      ],
+    });
+    const { accessToken: token } = suite.service.tokensFor("admin@tolvarin.test");
+
+    const approved = await call("POST", "/review/m1/decision", {
+      token,
+      body: { decision: "approve", notes: " ", updatedFields: { city: null } },
+    });
+    const rejected = await call("POST", "/review/m2/decision", {
+      token,
+      body: { decision: "reject", updatedFields: { fullName: "ignored" } },
+    });
+
+    expect([approved.status, rejected.status]).toEqual([201, 201]);
+    expect(suite.service.records("mail-items")).toEqual([
+      expect.objectContaining({ status: "reviewed", extractedData: { fullName: "Ana", city: null }, reviewNotes: " " }),
+      expect.objectContaining({ status: "rejected", extractedData: { fullName: "Bo" } }),
+    ]);
+    expect((await call("GET", "/review", { token })).body).toEqual({ data: [], total: 0 });
+  });
+
+  it.each([
+    {
+      id: "m1",
+      body: { decision: "maybe" },
+      status: 400,
+      message: ["decision must be one of the following values: approve, reject"],
+    },
+    { id: "nope", body: { decision: "approve" }, status: 404, message: "Mail item not found" },
+  ])("refuses a decision $body.decision on $id with $status", async ({ id, body, status, message }) => {
+    suite.service.seed({ "mail-items": [{ id: "m1", status: "needs_review" }] });
+    const { accessToken: token } = suite.service.tokensFor("admin@tolvarin.test");
+
+    await expect(call("POST", "/review/" + id + "/decision", { token, body })).resolves.toEqual({
+      status,
+      body: { message, statusCode: status },
+    });
+    expect(suite.service.records("mail-items")[0]?.status).toBe("needs_review");
+  });
 });
 
 describe("control", () => {
   it("overrides the next matching answers, then answers normally again", async () => {
-    const { accessToken: token } = service.tokensFor("admin@tolvarin.test");
-    service.answerNext({ path: "/properties", method: "GET", status: 503, body: { message: "down" }, count: 2 });
+    const { accessToken: token } = suite.service.tokensFor("admin@tolvarin.test");
+    suite.service.answerNext({ path: "/properties", method: "GET", status: 503, body: { message: "down" }, count: 2 });
 
     const statuses = [];
     for (const path of ["/auth/me", "/properties", "/properties/p1", "/properties"]) {
@@ -152,15 +186,15 @@ describe("control", () => {
     await call("POST", "/auth/token", { body: { email: "x@y.test", password: "pw" } });
     await call("GET", "/properties?page=1&limit=10");
 
-    expect(service.requests()).toMatchObject([
+    expect(suite.service.requests()).toMatchObject([
       { method: "POST", path: "/auth/token", search: "", body: { email: "x@y.test" }, status: 401 },
       { method: "GET", path: "/properties", search: "?page=1&limit=10", query: { page: "1", limit: "10" } },
     ]);
-    expect(service.requests()[0]?.headers["content-type"]).toBe("application/json");
+    expect(suite.service.requests()[0]?.headers["content-type"]).toBe("application/json");
   });
 
   it("answers CORS preflights for any origin without logging them", async () => {
-    const response = await fetch(service.apiBaseUrl + "/properties", {
+    const response = await fetch(suite.service.apiBaseUrl + "/properties", {
       method: "OPTIONS",
       headers: {
         Origin: "tolvarin://localhost",
@@ -173,22 +207,22 @@ describe("control", () => {
     expect(response.headers.get("Access-Control-Allow-Origin")).toBe("tolvarin://localhost");
     expect(response.headers.get("Access-Control-Allow-Methods")).toContain("PATCH");
     expect(response.headers.get("Access-Control-Allow-Headers")).toBe("authorization,content-type");
-    expect(service.requests()).toEqual([]);
+    expect(suite.service.requests()).toEqual([]);
   });
 });
 
 describe("update channel", () => {
   it("delivers announcements to every open socket and can be closed by the far side", async () => {
-    const socket = new WebSocket(service.channelUrl);
+    const socket = new WebSocket(suite.service.channelUrl);
     await new Promise((resolve) => socket.once("open", resolve));
     const received = new Promise<string>((resolve) => socket.once("message", (data) => resolve(String(data))));
     const closed = new Promise<number>((resolve) => socket.once("close", resolve));
 
-    service.announce({ event: "batch_update", data: { batchId: "b1" } });
+    suite.service.announce({ event: "batch_update", data: { batchId: "b1" } });
     expect(JSON.parse(await received)).toEqual({ event: "batch_update", data: { batchId: "b1" } });
-    expect(service.channelStatus()).toEqual({ open: 1, connections: 1 });
+    expect(suite.service.channelStatus()).toEqual({ open: 1, connections: 1 });
 
-    service.closeChannel();
+    suite.service.closeChannel();
     expect(await closed).toBe(1001);
   });
 });

@@ -1,0 +1,140 @@
+import assert from "node:assert/strict";
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { after, before, beforeEach, describe, it } from "node:test";
+
+import { administrator, startServiceDouble } from "./service-double.mjs";
+import { makeHome, startProgram, waitUntil } from "./harness.mjs";
+
+const property = { id: "p1", name: "Harbour Lights", isActive: true };
+// Settled, so that only announcements reload it, never the interval.
+const batch = {
+  id: "b1",
+  propertyId: "p1",
+  propertyName: "Harbour Lights",
+  status: "needs_review",
+  totalItems: 8,
+  processedItems: 2,
+  createdAt: "2025-03-01T10:00:00Z",
+};
+
+// The centre of the first element the script's expression finds, brought into view; null when none is shown.
+const centreOf = (expression) => `
+  const element = ${expression};
+  if (!element || element.getClientRects().length === 0) return null;
+  element.scrollIntoView({ block: "center" });
+  const { x, y, width, height } = element.getBoundingClientRect();
+  return { x: Math.round(x + width / 2), y: Math.round(y + height / 2) };`;
+
+const byText = (selector, text) => `[...document.querySelectorAll(${JSON.stringify(selector)})]
+  .find((element) => element.textContent.trim() === ${JSON.stringify(text)})`;
+
+const showsText = (text) => `return document.body.innerText.includes(${JSON.stringify(text)})`;
+
+describe("batches in the program", () => {
+  let service;
+  let app;
+  let folder;
+
+  // Presses on an element the way a person does, with the pointer.
+  async function press(expression, what) {
+    const at = await app.waitFor(centreOf(expression), { message: what });
+    await app.performActions([
+      {
+        type: "pointer",
+        id: "mouse",
+        parameters: { pointerType: "mouse" },
+        actions: [
+          { type: "pointerMove", origin: "viewport", x: at.x, y: at.y },
+          { type: "pointerDown", button: 0 },
+          { type: "pointerUp", button: 0 },
+        ],
+      },
+    ]);
+  }
+
+  // Signs in through storage and opens a screen afresh, so every test starts on a page with no socket of before.
+  async function open(hashPath) {
+    const tokens = service.tokensFor(administrator.email);
+    await app.execute(
+      `localStorage.setItem("tolvar_access_token", arguments[0]);
+       localStorage.setItem("tolvar_refresh_token", arguments[1]);
+       location.hash = arguments[2];
+       window.beforeReload = true;
+       location.reload();`,
+      tokens.accessToken,
+      tokens.refreshToken,
+      hashPath,
+    );
+    await app.waitFor("return !window.beforeReload && document.querySelector('h1') !== null", {
+      message: `the screen at ${hashPath}`,
+    });
+  }
+
+  const batchLoads = () => service.requests().filter((request) => request.path === "/batches/b1").length;
+
+  before(async () => {
+    service = await startServiceDouble();
+    folder = await mkdtemp(path.join(os.tmpdir(), "tolvarin-upload-"));
+    app = await startProgram({ home: await makeHome() });
+  });
+  beforeEach(() => {
+    service.reset();
+    service.seed({ users: [administrator], properties: [property], batches: [batch] });
+  });
+  after(async () => {
+    await app?.stop();
+    await service?.close();
+    await rm(folder, { recursive: true, force: true });
+  });
+
+  it("listens on the channel from its own page, reloads on an announcement and reopens after a close", async () => {
+    await open("/batches/b1");
+    await app.waitFor(showsText("2 / 8"), { message: "the batch's progress" });
+    await waitUntil(() => service.channelStatus().open === 1, { message: "the page's socket" });
+    assert.deepEqual(service.channelAttempts(), [{ origin: "tolvarin://localhost", refused: false }]);
+
+    const loaded = batchLoads();
+    service.seed({ batches: [{ ...batch, processedItems: 5 }] });
+    service.announce({ event: "item_update", data: { batchId: "b1" } });
+    await app.waitFor(showsText("5 / 8"), { message: "the reloaded progress" });
+    assert.equal(batchLoads(), loaded + 1);
+
+    service.closeChannel();
+    await waitUntil(() => service.channelAttempts().length === 2 && service.channelStatus().open === 1, {
+      message: "the socket opened again",
+    });
+    service.seed({ batches: [{ ...batch, processedItems: 7 }] });
+    service.announce({ event: "batch_update", data: { batchId: "b1" } });
+    await app.waitFor(showsText("7 / 8"), { message: "the progress reloaded through the new socket" });
+    assert.equal(service.channelStatus().connections, 2);
+  });
+
+  it("sends the files chosen in the file input with their exact bytes and opens the new batch", async () => {
+    const files = [
+      { name: "scan one.pdf", bytes: Buffer.from([0x25, 0x50, 0x44, 0x46, 0x00, 0xff, 0x0d, 0x0a, 0x2d, 0x2d]) },
+      { name: "photo.PNG", bytes: Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]) },
+    ];
+    for (const file of files) await writeFile(path.join(folder, file.name), file.bytes);
+
+    await open("/batches");
+    await press(byText("button", "Upload Batch"), "the Upload Batch button");
+    await press("document.getElementById('upload-batch-property')", "the property choice");
+    await press(byText("[role=option]", property.name), "the property's option");
+    const input = await app.findElement("#upload-batch-files");
+    await app.sendKeys(input, files.map((file) => path.join(folder, file.name)).join("\n"));
+    await app.waitFor(showsText("2 files selected — scan one.pdf, photo.PNG"), { message: "the chosen files" });
+    await press(byText("[role=dialog] button", "Upload"), "the Upload button");
+
+    await app.waitFor(`return /^#\\/batches\\/batch-/.test(location.hash)`, { message: "the new batch's screen" });
+    const [created] = service.records("batches");
+    assert.equal(await app.execute("return location.hash"), `#/batches/${created.id}`);
+    const upload = service.requests().find((request) => request.path === `/batches/${created.id}/items`);
+    assert.deepEqual(
+      upload.body.map((part) => [part.name, part.filename, Buffer.from(part.base64, "base64")]),
+      files.map((file) => ["files", file.name, file.bytes]),
+    );
+    await app.waitFor(showsText("Batch created — 2 image(s) queued for processing"), { message: "the notice" });
+  });
+});

@@ -1,0 +1,149 @@
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+
+import type { UserRole } from "@/api/auth";
+import { markStaleAfter, queryKeys, type CacheChange } from "@/api/cache-keys";
+import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
+import { pathSegment } from "@/api/path-segment";
+import type { Property } from "@/api/properties";
+import { apiDelete, apiGet, apiPatch, apiPost } from "@/api/request";
+
+// One account as the user list answers it; the service never sends a password.
+export interface User {
+  id: string;
+  // Also the user's display name on the administration screens.
+  email: string;
+  role: UserRole;
+  // The primary property; null means none ("global").
+  propertyId: string | null;
+  propertyIds?: string[];
+  mfaEnabled: boolean;
+  isActive: boolean;
+  lastLogin: string | null;
+}
+
+// The invitation form, sent as it is as the body of a creation; the service reads the keys in this order.
+export interface UserFormValues {
+  email: string;
+  password: string;
+  role: UserRole;
+  propertyId: string | null;
+}
+
+// The body of an edit: `password` comes last, and only when a new one is set.
+export interface UserUpdateBody {
+  email: string;
+  role: UserRole;
+  propertyId: string | null;
+  password?: string;
+}
+
+export interface UserListParams extends PageParams {
+  role?: UserRole;
+  propertyId?: string;
+  isActive?: boolean;
+}
+
+export function listUsers(params: UserListParams = {}): Promise<PagedResult<User>> {
+  return apiGet(listPath("users", params, ["role", "propertyId", "isActive"]));
+}
+
+export function createUser(values: UserFormValues): Promise<unknown> {
+  return apiPost("/users", values);
+}
+
+export function updateUser(id: string, body: UserUpdateBody): Promise<unknown> {
+  return apiPatch("/users/" + pathSegment(id), body);
+}
+
+// The service keeps the account and marks it inactive.
+export function deactivateUser(id: string): Promise<unknown> {
+  return apiDelete("/users/" + pathSegment(id));
+}
+
+// The service expects an empty object here, not an absent body.
+export function reactivateUser(id: string): Promise<unknown> {
+  return apiPatch("/users/" + pathSegment(id) + "/reactivate", {});
+}
+
+export function deleteUserPermanently(id: string): Promise<unknown> {
+  return apiDelete("/users/" + pathSegment(id) + "/permanent");
+}
+
+// A plain list, not paged.
+export function listUserProperties(userId: string): Promise<Property[]> {
+  return apiGet("/users/" + pathSegment(userId) + "/properties");
+}
+
+export function assignUserProperty(userId: string, propertyId: string): Promise<unknown> {
+  return apiPost("/users/" + pathSegment(userId) + "/properties", { propertyId });
+}
+
+export function unassignUserProperty(userId: string, propertyId: string): Promise<unknown> {
+  return apiDelete("/users/" + pathSegment(userId) + "/properties/" + pathSegment(propertyId));
+}
+
+export function useUsers(params: UserListParams) {
+  return useQuery({ queryKey: queryKeys.users.list(params), queryFn: () => listUsers(params) });
+}
+
+export function useUserProperties(userId: string) {
+  return useQuery({
+    queryKey: queryKeys.userProperties(userId),
+    queryFn: () => listUserProperties(userId),
+    enabled: userId !== "",
+  });
+}
+
+// Like the property changes, a user change reports success before the lists it made stale have reloaded.
+function useUserMutation<V>(mutationFn: (variables: V) => Promise<unknown>, change: (variables: V) => CacheChange) {
+  const client = useQueryClient();
+  return useMutation({
+    mutationFn,
+    onSuccess: (_answer, variables) => {
+      void markStaleAfter(client, change(variables));
+    },
+  });
+}
+
+const userChange = (): CacheChange => ({ kind: "user-change" });
+
+export interface Assignment {
+  userId: string;
+  propertyId: string;
+}
+
+const assignmentChange = ({ userId }: Assignment): CacheChange => ({ kind: "assignment-change", userId });
+
+export function useCreateUser() {
+  return useUserMutation((values: UserFormValues) => createUser(values), userChange);
+}
+
+export function useUpdateUser() {
+  return useUserMutation(({ id, body }: { id: string; body: UserUpdateBody }) => updateUser(id, body), userChange);
+}
+
+export function useDeactivateUser() {
+  return useUserMutation(deactivateUser, userChange);
+}
+
+export function useReactivateUser() {
+  return useUserMutation(reactivateUser, userChange);
+}
+
+export function useDeleteUserPermanently() {
+  return useUserMutation(deleteUserPermanently, userChange);
+}
+
+export function useAssignUserProperty() {
+  return useUserMutation(
+    ({ userId, propertyId }: Assignment) => assignUserProperty(userId, propertyId),
+    assignmentChange,
+  );
+}
+
+export function useUnassignUserProperty() {
+  return useUserMutation(
+    ({ userId, propertyId }: Assignment) => unassignUserProperty(userId, propertyId),
+    assignmentChange,
+  );
+}

@@ -1,0 +1,73 @@
+import { useState, type FormEvent } from "react";
+
+import { useUpdateUser, type User, type UserFormValues } from "@/features/admin/api";
+import { userUpdateBody } from "@/features/admin/user-form";
+import { UserFormFields } from "@/features/admin/user-form-fields";
+import { Button } from "@/kit/button";
+import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
+import { toast } from "@/layout/toast";
+
+export interface EditUserDialogProps {
+  user: User;
+  // Called when the dialog closes, by any means or after a save; the page then drops the dialog.
+  onClose: () => void;
+}
+
+export function EditUserDialog({ user, onClose }: EditUserDialogProps) {
+  const [values, setValues] = useState<UserFormValues>({
+    email: user.email,
+    password: "",
+    role: user.role,
+    propertyId: user.propertyId ?? null,
+  });
+  const update = useUpdateUser();
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    if (values.email.trim() === "") {
+      toast.error("Email is required");
+      return;
+    }
+    update.mutate(
+      { id: user.id, body: userUpdateBody(values) },
+      {
+        onSuccess: () => {
+          toast.success("User updated");
+          onClose();
+        },
+        onError: (error) => {
+          toast.error(error.message);
+        },
+      },
+    );
+  };
+
+  return (
+    <Dialog
+      open
+      onOpenChange={(open) => {
+        if (!open) onClose();
+      }}
+    >
+      <DialogContent>
+        <DialogHeader>
+          <DialogTitle>Edit User</DialogTitle>
+        </DialogHeader>
+        <form noValidate className="flex flex-col gap-4" onSubmit={submit}>
+          <UserFormFields
+            idPrefix="edit"
+            values={values}
+            onChange={setValues}
+            passwordLabel="New Password (leave blank to keep current)"
+            propertyLabel="Primary Property"
+          />
+          <DialogFooter showCloseButton>
+            <Button type="submit" disabled={update.isPending}>
+              {update.isPending ? "Saving…" : "Save Changes"}
+            </Button>
+          </DialogFooter>
+        </form>
+      </DialogContent>
+    </Dialog>
+  );
+}

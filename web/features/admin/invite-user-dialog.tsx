@@ -1,0 +1,70 @@
+import type { FormEvent } from "react";
+
+import { useCreateUser, type UserFormValues } from "@/features/admin/api";
+import { UserFormFields } from "@/features/admin/user-form-fields";
+import { Button } from "@/kit/button";
+import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
+import { toast } from "@/layout/toast";
+
+export interface InviteUserDialogProps {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  // The form is the page's, so a dismissed invitation keeps what was typed for the next opening.
+  values: UserFormValues;
+  onValuesChange: (values: UserFormValues) => void;
+  // Called after the service created the user; the page empties the form.
+  onCreated: () => void;
+}
+
+export function InviteUserDialog({ open, onOpenChange, values, onValuesChange, onCreated }: InviteUserDialogProps) {
+  const creation = useCreateUser();
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    if (values.email.trim() === "") {
+      toast.error("Email is required");
+      return;
+    }
+    if (values.password.trim() === "") {
+      toast.error("Password is required");
+      return;
+    }
+    // Sent as typed: the service alone decides what a valid e-mail and a long enough password are.
+    creation.mutate(values, {
+      onSuccess: () => {
+        toast.success("User created");
+        onOpenChange(false);
+        onCreated();
+      },
+      onError: (error) => {
+        toast.error(error.message);
+      },
+    });
+  };
+
+  return (
+    <Dialog open={open} onOpenChange={onOpenChange}>
+      <DialogContent>
+        <DialogHeader>
+          <DialogTitle>Invite User</DialogTitle>
+        </DialogHeader>
+        <form noValidate className="flex flex-col gap-4" onSubmit={submit}>
+          <UserFormFields
+            idPrefix="user"
+            values={values}
+            onChange={onValuesChange}
+            passwordLabel="Password"
+            propertyLabel="Primary Property (optional)"
+            emailPlaceholder="user@example.com"
+            rolePlaceholder="Select role"
+          />
+          <DialogFooter showCloseButton>
+            <Button type="submit" disabled={creation.isPending}>
+              {creation.isPending ? "Creating…" : "Create User"}
+            </Button>
+          </DialogFooter>
+        </form>
+      </DialogContent>
+    </Dialog>
+  );
+}

@@ -1,0 +1,30 @@
+import { cn } from "@/kit/cn";
+
+// The batch screen colours more generously than the mail item list: it is a progress view, not a review aid.
+const GREEN_FROM = 90;
+const YELLOW_FROM = 70;
+
+// Rounded, halves upward, so the colour always agrees with the figure shown. No value, zero or something that
+// is not a number reads as no confidence at all.
+export function roundedConfidence(value: number | string | null | undefined): number | null {
+  if (value === null || value === undefined || value === "") return null;
+  const number = Number(value);
+  if (!Number.isFinite(number) || number === 0) return null;
+  return Math.round(number);
+}
+
+function bandColour(percent: number): string {
+  if (percent >= GREEN_FROM) return "text-green-600 dark:text-green-400";
+  if (percent >= YELLOW_FROM) return "text-yellow-600 dark:text-yellow-400";
+  return "text-red-600 dark:text-red-400";
+}
+
+export interface BatchConfidenceCellProps {
+  value: number | string | null | undefined;
+}
+
+export function BatchConfidenceCell({ value }: BatchConfidenceCellProps) {
+  const percent = roundedConfidence(value);
+  if (percent === null) return <span className="text-muted-foreground">—</span>;
+  return <span className={cn("text-xs font-medium tabular-nums", bandColour(percent))}>{percent}%</span>;
+}

@@ -1,0 +1,200 @@
+import type { ColumnDef } from "@tanstack/react-table";
+import { DownloadIcon, Trash2Icon } from "lucide-react";
+import { useState } from "react";
+
+import { isAdministrator, useCurrentUser } from "@/api/auth";
+import type { ExportFormat } from "@/features/exports/api";
+import {
+  MAIL_ITEM_STATUS_LABELS,
+  useBulkDeleteMailItems,
+  useDeleteMailItem,
+  useMailItems,
+  type MailItem,
+} from "@/features/mail-items/api";
+import { ConfidenceCell } from "@/features/mail-items/confidence-cell";
+import { MISSING_VALUE } from "@/features/mail-items/confidence";
+import { MailItemRowMenu } from "@/features/mail-items/mail-item-row-menu";
+import { matchesSearch } from "@/features/mail-items/mail-item-search";
+import { MailItemStatusBadge } from "@/features/mail-items/mail-item-status-badge";
+import { MailThumbnail } from "@/features/mail-items/mail-thumbnail";
+import { PropertyFilter } from "@/features/mail-items/property-filter";
+import { useMailItemsExport } from "@/features/mail-items/use-mail-items-export";
+import { Button } from "@/kit/button";
+import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
+import { DataTable } from "@/kit/data-table";
+import { Input } from "@/kit/input";
+import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
+import { dateText, STAMP_FORMAT } from "@/layout/date-text";
+import { OptionSelect } from "@/layout/option-select";
+import { PageHeader } from "@/layout/page-header";
+import { useRowDeletions } from "@/layout/use-row-deletions";
+
+const STATUS_OPTIONS = Object.entries(MAIL_ITEM_STATUS_LABELS).map(([value, label]) => ({ value, label }));
+
+// A row the service sent without its creation time shows an empty cell.
+function createdText(createdAt: string | undefined): string {
+  if (createdAt === undefined) return "";
+  return dateText(createdAt, STAMP_FORMAT);
+}
+
+interface RowActions {
+  onExport: (id: string, format: ExportFormat) => void;
+  onDelete: (id: string) => void;
+}
+
+function mailItemColumns({ onExport, onDelete }: RowActions): ColumnDef<MailItem>[] {
+  return [
+    { id: "thumbnail", header: "", size: 56, cell: ({ row }) => <MailThumbnail id={row.original.id} /> },
+    {
+      id: "name",
+      header: "Name",
+      cell: ({ row }) => <span className="text-sm">{row.original.extractedFullName ?? MISSING_VALUE}</span>,
+    },
+    {
+      id: "entryCode",
+      header: "Entry Code",
+      cell: ({ row }) => (
+        <span className="font-mono text-sm">{row.original.extractedEntryCode ?? MISSING_VALUE}</span>
+      ),
+    },
+    {
+      id: "city",
+      header: "City",
+      cell: ({ row }) => <span className="text-sm">{row.original.extractedCity ?? MISSING_VALUE}</span>,
+    },
+    {
+      id: "confidence",
+      header: "Confidence",
+      cell: ({ row }) => <ConfidenceCell value={row.original.minConfidence} />,
+    },
+    {
+      id: "status",
+      header: "Status",
+      cell: ({ row }) => <MailItemStatusBadge status={row.original.status} unknownVariant="secondary" />,
+    },
+    { id: "createdAt", header: "Created", cell: ({ row }) => createdText(row.original.createdAt) },
+    {
+      id: "actions",
+      header: "",
+      cell: ({ row }) => <MailItemRowMenu item={row.original} onExport={onExport} onDelete={onDelete} />,
+    },
+  ];
+}
+
+export function MailItemsPage() {
+  const { data: user } = useCurrentUser();
+  const administrator = isAdministrator(user);
+  const [search, setSearch] = useState("");
+  const [status, setStatus] = useState("all");
+  const [propertyId, setPropertyId] = useState("all");
+  const paging = usePagedList({ pageSize: 20, filters: [search, status, propertyId] });
+
+  const items = useMailItems({
+    page: paging.page,
+    limit: paging.pageSize,
+    status: status === "all" ? undefined : status,
+    propertyId: administrator && propertyId !== "all" ? propertyId : undefined,
+  });
+  useLastPageWithin(paging, items.data?.total);
+
+  const exports = useMailItemsExport();
+  const deleteOne = useDeleteMailItem();
+  const deleteMany = useBulkDeleteMailItems();
+  const deletions = useRowDeletions(deleteOne, deleteMany, {
+    one: "Mail item deleted",
+    many: (count) => count + " item(s) deleted",
+  });
+
+  const columns = mailItemColumns({
+    onExport: (id, format) => exports.start([id], format),
+    onDelete: deletions.askOne,
+  });
+
+  const rows = (items.data?.data ?? []).filter((item) => matchesSearch(item, search));
+
+  return (
+    <div className="flex flex-col gap-4 p-6">
+      <PageHeader
+        title="Mail Items"
+        description="All processed mail items"
+        breadcrumbs={[{ label: "Home", href: "/" }, { label: "Mail Items" }]}
+      />
+
+      <div className="flex flex-wrap gap-2">
+        <Input
+          placeholder="Search by name, code, file…"
+          className="max-w-80"
+          value={search}
+          onChange={(event) => setSearch(event.target.value)}
+        />
+        <OptionSelect
+          options={STATUS_OPTIONS}
+          value={status}
+          onValueChange={(next) => setStatus(next ?? "all")}
+          leading={{ value: "all", label: "All statuses" }}
+          aria-label="Status"
+          className="w-40"
+        />
+        {administrator && <PropertyFilter value={propertyId} onChange={setPropertyId} />}
+      </div>
+
+      <DataTable
+        columns={columns}
+        data={rows}
+        page={paging.page}
+        pageSize={paging.pageSize}
+        total={items.data?.total ?? 0}
+        onPageChange={paging.setPage}
+        onPageSizeChange={paging.setPageSize}
+        isLoading={items.isLoading}
+        enableRowSelection
+        getRowId={(item) => item.id}
+        renderBulkActions={(selected, clear) => {
+          const ids = selected.map((item) => item.id);
+          return (
+            <>
+              <Button
+                variant="outline"
+                size="sm"
+                disabled={exports.running}
+                onClick={() => exports.start(ids, "excel")}
+              >
+                <DownloadIcon data-icon="inline-start" />
+                Export Excel
+              </Button>
+              <Button
+                variant="outline"
+                size="sm"
+                disabled={exports.running}
+                onClick={() => exports.start(ids, "pdf")}
+              >
+                <DownloadIcon data-icon="inline-start" />
+                Export PDF
+              </Button>
+              <Button
+                variant="destructive"
+                size="sm"
+                disabled={deleteMany.isPending}
+                onClick={() => deletions.askMany(ids, clear)}
+              >
+                <Trash2Icon data-icon="inline-start" />
+                Delete selected
+              </Button>
+            </>
+          );
+        }}
+      />
+
+      <ConfirmDeletionDialog
+        {...deletions.singleQuestion}
+        title="Delete mail item?"
+        description="This will permanently delete the mail item and cannot be undone."
+      />
+      <ConfirmDeletionDialog
+        {...deletions.bulkQuestion}
+        title={"Delete " + deletions.bulkCount + " item(s)?"}
+        description="This will permanently delete the selected mail items and cannot be undone."
+      />
+    </div>
+  );
+}

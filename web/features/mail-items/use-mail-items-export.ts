@@ -1,0 +1,31 @@
+import { useEffect, useRef, useState } from "react";
+
+import { exportRequest, useDownloadExport, type ExportFormat } from "@/features/exports/api";
+import { toast } from "@/layout/toast";
+
+// Exports of chosen mail items. Several may run at once (a row's menu stays usable during another export), so
+// each start is followed on its own: a failure is told once more by this screen while it is still shown, and
+// `running` holds while any of them runs.
+export function useMailItemsExport() {
+  const download = useDownloadExport();
+  const [runs, setRuns] = useState(0);
+  const shown = useRef(true);
+  useEffect(() => {
+    shown.current = true;
+    return () => {
+      shown.current = false;
+    };
+  }, []);
+
+  function start(ids: string[], format: ExportFormat) {
+    setRuns((count) => count + 1);
+    download
+      .mutateAsync(exportRequest.mailItems(ids, format))
+      .catch((error: unknown) => {
+        if (shown.current) toast.error(error instanceof Error ? error.message : String(error));
+      })
+      .finally(() => setRuns((count) => count - 1));
+  }
+
+  return { start, running: runs > 0 };
+}

@@ -1,0 +1,61 @@
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+
+import { markStaleAfter, queryKeys } from "@/api/cache-keys";
+import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
+import { pathSegment } from "@/api/path-segment";
+import { apiDelete, apiGet, apiPost } from "@/api/request";
+
+export interface EntryCode {
+  id: string;
+  code: string;
+  propertyId: string;
+  // How many entries have used the code so far.
+  timesUsed: number;
+  createdAt: string;
+}
+
+export interface CodeListParams extends PageParams {
+  propertyId?: string;
+  // Sent exactly as typed, spaces included; the service does the matching.
+  search?: string;
+}
+
+// The codes in the pasted order, repeats included: the service decides what to do with them.
+export interface CodeUpload {
+  propertyId: string;
+  codes: string[];
+}
+
+export function listCodes(params: CodeListParams): Promise<PagedResult<EntryCode>> {
+  return apiGet(listPath("codes", params, ["propertyId", "search"]));
+}
+
+export function uploadCodes({ propertyId, codes }: CodeUpload): Promise<unknown> {
+  return apiPost("/codes/upload", { propertyId, codes });
+}
+
+export function deleteCode(id: string): Promise<unknown> {
+  return apiDelete("/codes/" + pathSegment(id));
+}
+
+export function useCodes(params: CodeListParams) {
+  return useQuery({ queryKey: queryKeys.codes.list(params), queryFn: () => listCodes(params) });
+}
+
+function useCodeMutation<V>(mutationFn: (variables: V) => Promise<unknown>) {
+  const client = useQueryClient();
+  return useMutation({
+    mutationFn,
+    onSuccess: () => {
+      void markStaleAfter(client, { kind: "code-change" });
+    },
+  });
+}
+
+export function useUploadCodes() {
+  return useCodeMutation(uploadCodes);
+}
+
+export function useDeleteCode() {
+  return useCodeMutation(deleteCode);
+}

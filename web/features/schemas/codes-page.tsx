@@ -1,0 +1,139 @@
+import type { ColumnDef } from "@tanstack/react-table";
+import { TrashIcon, UploadIcon } from "lucide-react";
+import { useMemo, useState } from "react";
+
+import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties } from "@/api/properties";
+import { useCodes, useDeleteCode, type EntryCode } from "@/features/schemas/codes-api";
+import { CodesTimesUsedBadge } from "@/features/schemas/codes-times-used-badge";
+import { UploadCodesDialog } from "@/features/schemas/codes-upload-dialog";
+import { Button } from "@/kit/button";
+import { DataTable } from "@/kit/data-table";
+import { Input } from "@/kit/input";
+import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
+import { dateText } from "@/layout/date-text";
+import { OptionSelect } from "@/layout/option-select";
+import { PageHeader } from "@/layout/page-header";
+import { toast } from "@/layout/toast";
+
+const ALL_PROPERTIES = "all";
+
+// Year, month and day of fixed width joined by hyphens, in the web view's own time zone.
+const createdFormat = new Intl.DateTimeFormat("en-CA", { year: "numeric", month: "2-digit", day: "2-digit" });
+
+export function CodesPage() {
+  const [propertyFilter, setPropertyFilter] = useState(ALL_PROPERTIES);
+  const [search, setSearch] = useState("");
+  const [uploadOpen, setUploadOpen] = useState(false);
+  const paging = usePagedList({ filters: [propertyFilter, search] });
+  const properties = useProperties(PROPERTY_PICKER_PARAMS);
+  const codes = useCodes({
+    page: paging.page,
+    limit: paging.pageSize,
+    propertyId: propertyFilter === ALL_PROPERTIES ? undefined : propertyFilter,
+    search: search === "" ? undefined : search,
+  });
+  useLastPageWithin(paging, codes.data?.total);
+  const { mutate: removeCode, isPending: deleting } = useDeleteCode();
+
+  const propertyNames = useMemo(
+    () => new Map(properties.data?.data.map((property) => [property.id, property.name])),
+    [properties.data],
+  );
+
+  const columns = useMemo<ColumnDef<EntryCode>[]>(
+    () => [
+      {
+        id: "code",
+        header: "Code",
+        cell: ({ row }) => <span className="font-mono font-medium">{row.original.code}</span>,
+      },
+      {
+        id: "propertyId",
+        header: "Property",
+        cell: ({ row }) =>
+          propertyNames.get(row.original.propertyId) ?? (
+            <span className="font-mono text-xs">{row.original.propertyId}</span>
+          ),
+      },
+      {
+        id: "timesUsed",
+        header: "Times Used",
+        cell: ({ row }) => <CodesTimesUsedBadge timesUsed={row.original.timesUsed} />,
+      },
+      {
+        id: "createdAt",
+        header: "Created",
+        cell: ({ row }) => dateText(row.original.createdAt, createdFormat),
+      },
+      {
+        id: "actions",
+        header: "Actions",
+        cell: ({ row }) => (
+          <Button
+            variant="destructive"
+            size="icon-sm"
+            // One deletion at a time: every row waits for the service's answer.
+            disabled={deleting}
+            onClick={() =>
+              removeCode(row.original.id, {
+                onSuccess: () => toast.success("Code deleted"),
+                onError: (error) => toast.error(error.message),
+              })
+            }
+          >
+            <TrashIcon />
+            <span className="sr-only">Delete</span>
+          </Button>
+        ),
+      },
+    ],
+    [propertyNames, removeCode, deleting],
+  );
+
+  return (
+    <div className="flex flex-col gap-6">
+      <PageHeader
+        title="Codes"
+        description="Manage entry codes for all properties"
+        breadcrumbs={[{ label: "Home", href: "/" }, { label: "Codes" }]}
+      >
+        <Button onClick={() => setUploadOpen(true)}>
+          <UploadIcon data-icon="inline-start" />
+          Upload Codes
+        </Button>
+      </PageHeader>
+
+      <div className="flex flex-wrap items-center gap-2">
+        <OptionSelect
+          options={propertyOptions(properties.data)}
+          value={propertyFilter}
+          onValueChange={(chosen) => setPropertyFilter(chosen ?? ALL_PROPERTIES)}
+          leading={{ value: ALL_PROPERTIES, label: "All properties" }}
+          aria-label="Property filter"
+          className="w-48"
+          placeholder="All properties"
+        />
+        <Input
+          aria-label="Search codes"
+          placeholder="Search codes…"
+          className="w-56"
+          value={search}
+          onChange={(event) => setSearch(event.target.value)}
+        />
+      </div>
+
+      <DataTable
+        columns={columns}
+        data={codes.data?.data ?? []}
+        page={paging.page}
+        pageSize={paging.pageSize}
+        total={codes.data?.total ?? 0}
+        onPageChange={paging.setPage}
+        onPageSizeChange={paging.setPageSize}
+        isLoading={codes.isLoading}
+      />
+
+      <UploadCodesDialog open={uploadOpen} onOpenChange={setUploadOpen} />
+    </div>
+  );
+}

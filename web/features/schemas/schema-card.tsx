@@ -1,0 +1,184 @@
+import { GripVerticalIcon, PlusIcon, TrashIcon } from "lucide-react";
+import { useState } from "react";
+
+import { reorderedFieldIds } from "@/features/schemas/field-order";
+import {
+  useAddSchemaField,
+  useDeleteSchema,
+  useDeleteSchemaField,
+  useReorderSchemaFields,
+  useUpdateSchemaField,
+  type Schema,
+  type SchemaField,
+  type SchemaFieldInput,
+} from "@/features/schemas/schema-api";
+import { SchemaFieldDialog } from "@/features/schemas/schema-field-dialog";
+import { SchemaFieldRow } from "@/features/schemas/schema-field-row";
+import { Button } from "@/kit/button";
+import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/card";
+import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
+import { toast } from "@/layout/toast";
+
+function fieldValues(field: SchemaField): SchemaFieldInput {
+  const { name, key, type, required, description } = field;
+  return { name, key, type, required, description: description ?? "" };
+}
+
+const showError = (error: Error) => {
+  toast.error(error.message);
+};
+
+export interface SchemaCardProps {
+  propertyId: string;
+  schema: Schema;
+}
+
+export function SchemaCard({ propertyId, schema }: SchemaCardProps) {
+  const [dialogOpen, setDialogOpen] = useState(false);
+  const [editedField, setEditedField] = useState<SchemaField | null>(null);
+  const [fieldToDelete, setFieldToDelete] = useState<string | null>(null);
+  const [confirmSchemaDelete, setConfirmSchemaDelete] = useState(false);
+  const [draggedId, setDraggedId] = useState<string | null>(null);
+
+  const addField = useAddSchemaField(schema.id, propertyId);
+  const updateField = useUpdateSchemaField(schema.id, propertyId);
+  const deleteField = useDeleteSchemaField(schema.id, propertyId);
+  const reorder = useReorderSchemaFields(schema.id, propertyId);
+  const deleteSchema = useDeleteSchema(propertyId);
+
+  const { fields } = schema;
+
+  const closeDialog = () => {
+    setDialogOpen(false);
+    setEditedField(null);
+  };
+
+  const saveField = (input: SchemaFieldInput) => {
+    if (editedField) {
+      updateField.mutate(
+        { fieldId: editedField.id, body: input },
+        {
+          onSuccess: () => {
+            toast.success("Field updated");
+            closeDialog();
+          },
+          onError: showError,
+        },
+      );
+    } else {
+      addField.mutate(
+        { ...input, sortOrder: fields.length },
+        {
+          onSuccess: () => {
+            toast.success("Field added");
+            closeDialog();
+          },
+          onError: showError,
+        },
+      );
+    }
+  };
+
+  const confirmFieldDelete = () => {
+    if (fieldToDelete === null) return;
+    deleteField.mutate(fieldToDelete, {
+      onSuccess: () => toast.success("Field deleted"),
+      onError: showError,
+      onSettled: () => setFieldToDelete(null),
+    });
+  };
+
+  const confirmDeleteSchema = () => {
+    deleteSchema.mutate(undefined, {
+      onSuccess: () => toast.success("Schema deleted"),
+      onError: showError,
+      onSettled: () => setConfirmSchemaDelete(false),
+    });
+  };
+
+  // The list on screen keeps the old order until the schema has reloaded, and a move built from it while a
+  // reorder is still under way could undo that reorder, so such a drop is ignored.
+  const dropOnto = (targetId: string) => {
+    const dragged = draggedId;
+    setDraggedId(null);
+    if (dragged === null || reorder.isPending) return;
+    const ids = reorderedFieldIds(
+      fields.map((field) => field.id),
+      dragged,
+      targetId,
+    );
+    if (ids) reorder.mutate(ids, { onError: showError });
+  };
+
+  return (
+    <Card>
+      <CardHeader className="flex flex-row items-start justify-between gap-4">
+        <div className="flex flex-col gap-1">
+          <CardTitle>{schema.name}</CardTitle>
+          <CardDescription className="flex items-center gap-1 whitespace-nowrap">
+            {fields.length} {fields.length === 1 ? "field" : "fields"} · drag{" "}
+            <GripVerticalIcon aria-hidden className="inline size-3" /> to reorder
+          </CardDescription>
+        </div>
+        <div className="flex items-center gap-2">
+          <Button size="sm" onClick={() => setDialogOpen(true)}>
+            <PlusIcon data-icon="inline-start" />
+            Add Field
+          </Button>
+          <Button size="sm" variant="destructive" onClick={() => setConfirmSchemaDelete(true)}>
+            <TrashIcon data-icon="inline-start" />
+            Delete Schema
+          </Button>
+        </div>
+      </CardHeader>
+      <CardContent>
+        {fields.length === 0 ? (
+          <p className="py-6 text-center text-xs text-muted-foreground">No fields yet. Add one above.</p>
+        ) : (
+          <ul aria-label="Fields" className="divide-y rounded-md border">
+            {fields.map((field) => (
+              <SchemaFieldRow
+                key={field.id}
+                field={field}
+                dragged={draggedId === field.id}
+                onDragStart={() => setDraggedId(field.id)}
+                onDragEnd={() => setDraggedId(null)}
+                onDrop={() => dropOnto(field.id)}
+                onEdit={() => {
+                  setEditedField(field);
+                  setDialogOpen(true);
+                }}
+                onDelete={() => setFieldToDelete(field.id)}
+              />
+            ))}
+          </ul>
+        )}
+      </CardContent>
+
+      <SchemaFieldDialog
+        open={dialogOpen}
+        initial={editedField ? fieldValues(editedField) : undefined}
+        onSave={saveField}
+        saving={addField.isPending || updateField.isPending}
+        onClose={closeDialog}
+      />
+      <ConfirmDeletionDialog
+        open={fieldToDelete !== null}
+        title="Delete field?"
+        description="This permanently removes the field from the schema. Existing extracted data is unaffected."
+        pending={deleteField.isPending}
+        onConfirm={confirmFieldDelete}
+        onDismiss={() => setFieldToDelete(null)}
+      />
+      <ConfirmDeletionDialog
+        open={confirmSchemaDelete}
+        title="Delete schema?"
+        description="This deletes the schema and all fields. The property reverts to default extraction."
+        actionLabel="Delete Schema"
+        pending={deleteSchema.isPending}
+        onConfirm={confirmDeleteSchema}
+        onDismiss={() => setConfirmSchemaDelete(false)}
+      />
+    </Card>
+  );
+}

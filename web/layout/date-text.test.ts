@@ -1,0 +1,16 @@
+import { describe, expect, it } from "vitest";
+
+import { DATE_TIME_FORMAT, STAMP_FORMAT, dateText } from "@/layout/date-text";
+
+describe("dateText", () => {
+  it.each([
+    ["the day and time", DATE_TIME_FORMAT, /^2026-03-04, 9:30/],
+    ["the month and day", STAMP_FORMAT, /^Mar 4/],
+  ])("writes %s the service sent", (_case, format, expected) => {
+    expect(dateText("2026-03-04T09:30:00", format)).toMatch(expected);
+  });
+
+  it.each(["next Tuesday", ""])("shows %j, which no date reads, as it was sent", (sent) => {
+    expect(dateText(sent, STAMP_FORMAT)).toBe(sent);
+  });
+});

@@ -1,0 +1,86 @@
+import type { UseMutationResult } from "@tanstack/react-query";
+import { useState } from "react";
+
+import { toast } from "@/layout/toast";
+
+// The question keeps its ids while it closes, so its text does not change during the closing animation.
+interface SingleDeletion {
+  id: string;
+  open: boolean;
+}
+
+// The ids are captured when the question opens, so a selection changed behind the dialog changes nothing.
+interface BulkDeletion {
+  ids: string[];
+  clearSelection: () => void;
+  open: boolean;
+}
+
+export interface RowDeletionNotices {
+  // "Batch deleted"
+  one: string;
+  // "3 batch(es) deleted"
+  many: (count: number) => string;
+}
+
+// A list screen's two deletion questions: one row from its menu, or the selected rows. Either question closes once
+// the service has answered, with a notification of the outcome; a bulk deletion that succeeded clears the selection.
+export function useRowDeletions(
+  deleteOne: UseMutationResult<unknown, Error, string>,
+  deleteMany: UseMutationResult<unknown, Error, readonly string[]>,
+  notices: RowDeletionNotices,
+) {
+  const [single, setSingle] = useState<SingleDeletion | null>(null);
+  const [bulk, setBulk] = useState<BulkDeletion | null>(null);
+
+  const closeSingle = () => setSingle((current) => current && { ...current, open: false });
+  const closeBulk = () => setBulk((current) => current && { ...current, open: false });
+
+  function confirmSingle() {
+    if (!single) return;
+    deleteOne.mutate(single.id, {
+      onSuccess: () => {
+        toast.success(notices.one);
+        closeSingle();
+      },
+      onError: (error) => {
+        toast.error(error.message);
+        closeSingle();
+      },
+    });
+  }
+
+  function confirmBulk() {
+    if (!bulk) return;
+    const { ids, clearSelection } = bulk;
+    deleteMany.mutate(ids, {
+      onSuccess: () => {
+        toast.success(notices.many(ids.length));
+        clearSelection();
+        closeBulk();
+      },
+      onError: (error) => {
+        toast.error(error.message);
+        closeBulk();
+      },
+    });
+  }
+
+  return {
+    askOne: (id: string) => setSingle({ id, open: true }),
+    askMany: (ids: string[], clearSelection: () => void) => setBulk({ ids, clearSelection, open: true }),
+    bulkCount: bulk?.ids.length ?? 0,
+    singleQuestion: {
+      open: single?.open ?? false,
+      pending: deleteOne.isPending,
+      onConfirm: confirmSingle,
+      onDismiss: closeSingle,
+    },
+    bulkQuestion: {
+      open: bulk?.open ?? false,
+      pending: deleteMany.isPending,
+      onConfirm: confirmBulk,
+      onDismiss: closeBulk,
+    },
+  };
+}

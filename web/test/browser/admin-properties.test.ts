@@ -1,0 +1,416 @@
+import { describe, expect, it } from "vitest";
+
+import { ADMIN, signedInAs } from "./accounts";
+import { useBrowserSuite } from "./harness";
+
+const suite = useBrowserSuite();
+
+const HARBOUR = {
+  id: "p1",
+  name: "Harbour Lights",
+  contactEmail: "contest@harbour.test",
+  campaignStart: "2025-01-01",
+  campaignEnd: "2025-12-31",
+  multiEntryLimit: 3,
+  confidenceThreshold: 96,
+  exportSchedule: "0 6 * * 1",
+  isActive: true,
+};
+// Without campaign dates or schedule, and with the threshold answered as text.
+const MAPLE = {
+  id: "p2",
+  name: "Maple Rewards",
+  contactEmail: "rewards@maple.test",
+  campaignStart: null,
+  campaignEnd: null,
+  multiEntryLimit: 1,
+  confidenceThreshold: "95.00",
+  exportSchedule: null,
+  isActive: false,
+};
+
+function filler(index: number) {
+  return { ...HARBOUR, id: "f" + index, name: "Filler " + index, contactEmail: "f" + index + "@x.test" };
+}
+
+async function openProperties(properties: Record<string, unknown>[] = [HARBOUR, MAPLE]) {
+  suite.service.seed({ users: [ADMIN], properties });
+  await signedInAs(suite, ADMIN);
+  await suite.openApp("/properties");
+  await suite.page.getByRole("heading", { name: "Properties", level: 1 }).waitFor();
+}
+
+// Found by element, not role: an open dialog hides the table from the accessibility tree.
+function row(name: string) {
+  return suite.page.locator("tbody tr", { hasText: name });
+}
+
+// A field of the open form, by its label.
+function field(label: string) {
+  return suite.page.getByRole("dialog").getByLabel(label, { exact: true });
+}
+
+function toast(text: string) {
+  return suite.page.locator("[data-sonner-toast]", { hasText: text });
+}
+
+function listQueries() {
+  return suite.service
+    .requests()
+    .filter((request) => request.method === "GET" && request.path === "/properties")
+    .map((request) => request.search);
+}
+
+function changes() {
+  return suite.service
+    .requests()
+    .filter((request) => request.method !== "GET")
+    .map((request) => ({ method: request.method, path: request.path, body: request.body }));
+}
+
+async function choose(select: string, option: string) {
+  await suite.page.getByRole("combobox", { name: select }).click();
+  await suite.page.getByRole("option", { name: option }).click();
+}
+
+const FORM_LABELS = [
+  "Name",
+  "Contact Email",
+  "Campaign Start",
+  "Campaign End",
+  "Multi-Entry Limit",
+  "Confidence %",
+  "Export Schedule (cron)",
+];
+
+async function formValues() {
+  return Object.fromEntries(
+    await Promise.all(FORM_LABELS.map(async (label) => [label, await field(label).inputValue()] as const)),
+  );
+}
+
+const EMPTY_FORM = {
+  Name: "",
+  "Contact Email": "",
+  "Campaign Start": "",
+  "Campaign End": "",
+  "Multi-Entry Limit": "1",
+  "Confidence %": "95",
+  "Export Schedule (cron)": "",
+};
+
+describe("properties list", () => {
+  it("shows each setting as the service stores it", async () => {
+    await openProperties();
+    await row("Maple Rewards").waitFor();
+
+    const cells = await suite.page
+      .locator("tbody tr")
+      .evaluateAll((rows) => rows.map((tr) => Array.from(tr.querySelectorAll("td"), (td) => td.textContent)));
+    expect(cells).toEqual([
+      ["Harbour Lights", "contest@harbour.test", "2025-01-01 → 2025-12-31", "×3", "96%", "Active", "EditDeactivate"],
+      ["Maple Rewards", "rewards@maple.test", "— → —", "×1", "95.00%", "Inactive", "EditReactivate"],
+    ]);
+    expect(listQueries()).toEqual(["?page=1&limit=10"]);
+  });
+
+  it("sends the search and the status filter to the service, each change from page 1", async () => {
+    const { page } = suite;
+    await openProperties([...Array.from({ length: 12 }, (_, index) => filler(index)), HARBOUR, MAPLE]);
+    await page.getByRole("button", { name: "Next" }).click();
+    await page.getByText("11–14 of 14 results").waitFor();
+
+    await choose("Status", "Inactive");
+    await page.getByText("1–1 of 1 results").waitFor();
+    await choose("Status", "All statuses");
+    await page.getByText("1–10 of 14 results").waitFor();
+    await page.getByRole("button", { name: "Next" }).click();
+    await page.getByText("11–14 of 14 results").waitFor();
+    await page.getByLabel("Search by name").pressSequentially("har");
+    await page.getByText("1–1 of 1 results").waitFor();
+    await page.getByRole("combobox", { name: "Rows per page" }).click();
+    await page.getByRole("option", { name: "20" }).click();
+    await row("Harbour Lights").waitFor();
+
+    expect(listQueries()).toEqual([
+      "?page=1&limit=10",
+      "?page=2&limit=10",
+      "?page=1&limit=10&isActive=false",
+      // Pages 1 and 2 without a filter are still fresh in the cache.
+      "?page=1&limit=10&search=h",
+      "?page=1&limit=10&search=ha",
+      "?page=1&limit=10&search=har",
+      "?page=1&limit=20&search=har",
+    ]);
+    // The service searched; the client shows what it answered.
+    expect(await page.locator("tbody tr").count()).toBe(1);
+  });
+
+  it("shows the empty table without a message when the list cannot be loaded", async () => {
+    suite.service.answerNext({ path: "/properties", status: 500, body: { message: "down" }, count: 2 });
+    await openProperties();
+
+    await suite.page.getByText("No results found.").waitFor();
+    expect(await suite.page.locator("[data-sonner-toast]").count()).toBe(0);
+  });
+});
+
+describe("property form", () => {
+  it("asks for a name first, then an e-mail, and sends nothing until both are there", async () => {
+    const { page } = suite;
+    await openProperties();
+    await page.getByRole("button", { name: "Add Property" }).click();
+
+    await page.getByRole("button", { name: "Create Property" }).click();
+    await toast("Property name is required").waitFor();
+    expect(await toast("Contact email is required").count()).toBe(0);
+
+    await field("Name").fill("   ");
+    await field("Contact Email").fill("cedar@x.test");
+    await page.getByRole("button", { name: "Create Property" }).click();
+    await expect.poll(() => toast("Property name is required").count()).toBe(2);
+
+    await field("Name").fill("Cedar");
+    await field("Contact Email").fill("  ");
+    await page.getByRole("button", { name: "Create Property" }).click();
+    await toast("Contact email is required").waitFor();
+
+    expect(changes()).toEqual([]);
+    await expect(page.getByRole("dialog", { name: "Add Property" }).isVisible()).resolves.toBe(true);
+  });
+
+  it("creates a property from the values as typed, then offers the empty form again", async () => {
+    const { page } = suite;
+    await openProperties();
+    await page.getByRole("button", { name: "Add Property" }).click();
+    expect(await formValues()).toEqual(EMPTY_FORM);
+
+    await field("Name").fill(" Cedar Point");
+    await field("Contact Email").fill("cedar@point.test");
+    await field("Campaign Start").fill("2025-04-01");
+    await field("Multi-Entry Limit").fill("2");
+    await field("Confidence %").fill("88.5");
+    await page.getByRole("button", { name: "Create Property" }).click();
+
+    await toast("Property created").waitFor();
+    await row("Cedar Point").waitFor();
+    const [created] = changes();
+    expect(JSON.stringify(created?.body)).toBe(
+      JSON.stringify({
+        name: " Cedar Point",
+        contactEmail: "cedar@point.test",
+        campaignStart: "2025-04-01",
+        campaignEnd: "",
+        multiEntryLimit: 2,
+        confidenceThreshold: 88.5,
+        exportSchedule: "",
+      }),
+    );
+    expect(created?.method).toBe("POST");
+    await page.getByRole("dialog").waitFor({ state: "detached" });
+
+    await page.getByRole("button", { name: "Add Property" }).click();
+    expect(await formValues()).toEqual(EMPTY_FORM);
+  });
+
+  it("forgets what was typed when the add dialog is closed", async () => {
+    const { page } = suite;
+    await openProperties();
+    await page.getByRole("button", { name: "Add Property" }).click();
+    await field("Name").fill("Half typed");
+    await field("Multi-Entry Limit").fill("7");
+
+    await page.keyboard.press("Escape");
+    await page.getByRole("dialog").waitFor({ state: "detached" });
+    await page.getByRole("button", { name: "Add Property" }).click();
+
+    expect(await formValues()).toEqual(EMPTY_FORM);
+  });
+
+  it("keeps the typed values and shows the service's message when it refuses them", async () => {
+    const { page } = suite;
+    await openProperties();
+    await page.getByRole("button", { name: "Add Property" }).click();
+    await field("Name").fill("Cedar");
+    await field("Contact Email").fill("cedar@point.test");
+    await field("Export Schedule (cron)").fill("daily");
+
+    await page.getByRole("button", { name: "Create Property" }).click();
+
+    await toast("exportSchedule must be a valid cron expression").waitFor();
+    expect(await formValues()).toMatchObject({ Name: "Cedar", "Export Schedule (cron)": "daily" });
+    expect(await page.getByRole("button", { name: "Create Property" }).isEnabled()).toBe(true);
+  });
+
+  it("sends all seven settings on edit, empty dates and schedule as empty texts, threshold as a number", async () => {
+    const { page } = suite;
+    await openProperties();
+    await row("Maple Rewards").getByRole("button", { name: "Edit" }).click();
+    await page.getByRole("dialog", { name: "Edit Property" }).waitFor();
+    expect(await formValues()).toEqual({
+      Name: "Maple Rewards",
+      "Contact Email": "rewards@maple.test",
+      "Campaign Start": "",
+      "Campaign End": "",
+      "Multi-Entry Limit": "1",
+      "Confidence %": "95",
+      "Export Schedule (cron)": "",
+    });
+
+    // A cleared limit goes as 0, and the service refuses it.
+    await field("Multi-Entry Limit").fill("");
+    await page.getByRole("button", { name: "Save Changes" }).click();
+    await toast("multiEntryLimit must not be less than 1").waitFor();
+    expect(await formValues()).toMatchObject({ Name: "Maple Rewards", "Multi-Entry Limit": "0" });
+
+    await field("Multi-Entry Limit").fill("4");
+    await page.getByRole("button", { name: "Save Changes" }).click();
+    await toast("Property updated").waitFor();
+    await page.getByRole("dialog").waitFor({ state: "detached" });
+    await row("Maple Rewards").getByText("×4").waitFor();
+
+    const sent = changes().map((change) => ({ ...change, body: JSON.stringify(change.body) }));
+    const body = (limit: number) =>
+      JSON.stringify({
+        name: "Maple Rewards",
+        contactEmail: "rewards@maple.test",
+        campaignStart: "",
+        campaignEnd: "",
+        multiEntryLimit: limit,
+        confidenceThreshold: 95,
+        exportSchedule: "",
+      });
+    expect(sent).toEqual([
+      { method: "PATCH", path: "/properties/p2", body: body(0) },
+      { method: "PATCH", path: "/properties/p2", body: body(4) },
+    ]);
+  });
+
+  it("starts every edit afresh from its row", async () => {
+    const { page } = suite;
+    await openProperties();
+    await row("Harbour Lights").getByRole("button", { name: "Edit" }).click();
+    await field("Name").fill("Changed but not saved");
+    await page.getByRole("button", { name: "Close" }).last().click();
+    await page.getByRole("dialog").waitFor({ state: "detached" });
+
+    await row("Harbour Lights").getByRole("button", { name: "Edit" }).click();
+
+    expect(await formValues()).toMatchObject({ Name: "Harbour Lights", "Campaign Start": "2025-01-01" });
+    expect(changes()).toEqual([]);
+  });
+});
+
+describe("property status and deletion", () => {
+  it("deactivates and reactivates at once, without a question", async () => {
+    const { page } = suite;
+    await openProperties();
+
+    await row("Harbour Lights").getByRole("button", { name: "Deactivate" }).click();
+    await toast("Harbour Lights deactivated").waitFor();
+    await row("Harbour Lights").getByRole("button", { name: "Reactivate" }).click();
+    await toast("Harbour Lights reactivated").waitFor();
+    await row("Harbour Lights").getByText("Active", { exact: true }).waitFor();
+
+    expect(changes()).toEqual([
+      { method: "DELETE", path: "/properties/p1", body: null },
+      { method: "PATCH", path: "/properties/p1/reactivate", body: {} },
+    ]);
+    expect(await page.getByRole("alertdialog").count()).toBe(0);
+  });
+
+  it("shows the service's message when a status change is refused", async () => {
+    suite.service.answerNext({
+      method: "PATCH",
+      path: "/properties/p2/reactivate",
+      status: 409,
+      body: { message: "Property contract has ended", statusCode: 409 },
+    });
+    await openProperties();
+
+    await row("Maple Rewards").getByRole("button", { name: "Reactivate" }).click();
+
+    await toast("Property contract has ended").waitFor();
+    await row("Maple Rewards").getByText("Inactive").waitFor();
+  });
+
+  it("deletes nothing when the question is cancelled", async () => {
+    const { page } = suite;
+    await openProperties();
+    await row("Maple Rewards").getByRole("button", { name: "Delete" }).click();
+    const question = page.getByRole("alertdialog", { name: "Permanently delete property?" });
+    expect(await question.textContent()).toContain(
+      "This will permanently delete Maple Rewards and all associated data. This action cannot be undone.",
+    );
+
+    await question.getByRole("button", { name: "Cancel" }).click();
+
+    await question.waitFor({ state: "detached" });
+    expect(changes()).toEqual([]);
+  });
+
+  it("deletes a confirmed property and the question goes with its row", async () => {
+    const { page } = suite;
+    await openProperties();
+    await row("Maple Rewards").getByRole("button", { name: "Delete" }).click();
+
+    await page.getByRole("button", { name: "Delete permanently" }).click();
+
+    await toast("Maple Rewards permanently deleted").waitFor();
+    await row("Maple Rewards").waitFor({ state: "detached" });
+    await page.getByRole("alertdialog").waitFor({ state: "detached" });
+    expect(changes()).toEqual([{ method: "DELETE", path: "/properties/p2/permanent", body: null }]);
+  });
+
+  it("keeps the question and the row when the service refuses the deletion", async () => {
+    const { page, service } = suite;
+    service.answerNext({
+      method: "DELETE",
+      path: "/properties/p1/permanent",
+      status: 409,
+      body: { message: "Property has batches", statusCode: 409 },
+    });
+    await openProperties();
+    await row("Harbour Lights").getByRole("button", { name: "Delete" }).click();
+
+    await page.getByRole("button", { name: "Delete permanently" }).click();
+
+    await toast("Property has batches").waitFor();
+    expect(await page.getByRole("alertdialog").isVisible()).toBe(true);
+    expect(await page.getByRole("button", { name: "Delete permanently" }).isEnabled()).toBe(true);
+    expect(await row("Harbour Lights").count()).toBe(1);
+  });
+
+  it("shows the last page that still has rows after a deletion emptied the last one", async () => {
+    const { page } = suite;
+    await openProperties([...Array.from({ length: 10 }, (_, index) => filler(index)), MAPLE]);
+    await page.getByRole("button", { name: "Next" }).click();
+    await row("Maple Rewards").getByRole("button", { name: "Delete" }).click();
+
+    await page.getByRole("button", { name: "Delete permanently" }).click();
+
+    await page.getByText("1–10 of 10 results").waitFor();
+    expect(listQueries().at(-1)).toBe("?page=1&limit=10");
+  });
+
+  it("lets a picker on another screen offer a new property at once", async () => {
+    const { page, service } = suite;
+    await openProperties();
+    const navigation = page.locator("[data-slot=sidebar-content]");
+    await navigation.getByRole("link", { name: "Users" }).click();
+    await page.getByRole("heading", { name: "Users", level: 1 }).waitFor();
+    await navigation.getByRole("link", { name: "Properties" }).click();
+    await page.getByRole("button", { name: "Add Property" }).click();
+    await field("Name").fill("Cedar Point");
+    await field("Contact Email").fill("cedar@point.test");
+    await page.getByRole("button", { name: "Create Property" }).click();
+    await toast("Property created").waitFor();
+
+    await navigation.getByRole("link", { name: "Users" }).click();
+    await page.getByRole("button", { name: "Invite User" }).click();
+    await choose("Primary Property (optional)", "Cedar Point");
+
+    const pickerLoads = service.requests().filter((request) => request.search === "?limit=100");
+    expect(pickerLoads).toHaveLength(2);
+  });
+});
