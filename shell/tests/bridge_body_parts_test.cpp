@@ -34,6 +34,15 @@ CommandCall part_of(const Bytes& body, std::size_t offset, std::size_t size, std
     return call;
 }
 
+// The body a call carries once its parts are in.
+Bytes joined(const Payload& payload) {
+    Bytes bytes;
+    for (const Bytes& piece : std::get<BytePieces>(payload).pieces) {
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+    }
+    return bytes;
+}
+
 std::string marker(const SchemeAnswer& answer) {
     for (const auto& [name, value] : answer.headers) {
         if (name == answer_marker_header) {
@@ -68,7 +77,7 @@ TEST(BodyParts, PutsAWholeBodyTogetherFromPartsInAnyOrder) {
                 whole = std::move(std::get<CommandCall>(taken));
             }
         }
-        EXPECT_EQ(std::get<Bytes>(whole->payload), body);
+        EXPECT_EQ(joined(whole->payload), body);
         EXPECT_EQ(whole->headers, (Headers{{"path", "a.bin"}}));
         EXPECT_EQ(parts.kept_bytes(), 0U);
     }
@@ -85,7 +94,7 @@ TEST(BodyParts, KeepsTheCallsOfDifferentIdsAndPagesApart) {
     EXPECT_TRUE(std::holds_alternative<SchemeAnswer>(parts.take(std::move(from_elsewhere), now)));
     auto done = parts.take(part_of(first, 10, 10), now);
     ASSERT_TRUE(std::holds_alternative<CommandCall>(done));
-    EXPECT_EQ(std::get<Bytes>(std::get<CommandCall>(done).payload), first);
+    EXPECT_EQ(joined(std::get<CommandCall>(done).payload), first);
     EXPECT_EQ(parts.kept_bytes(), 40U);
 }
 

@@ -89,6 +89,7 @@ TEST_F(FsWriteFile, TakesRawBytesOrAJsonByteArray) {
         {nlohmann::json::array({104, 105}), "hi"},
         {nlohmann::json::array(), ""},
         {Bytes{}, ""},
+        {BytePieces{{Bytes{'a', 0}, Bytes{'b'}, Bytes{}, Bytes{255}}}, std::string("a\0b\xff", 4)},
     };
     for (const auto& [body, expected] : cases) {
         std::ofstream(downloads / "out.bin") << "previous, longer content";

@@ -74,36 +74,31 @@ std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock:
             return refuse("too many large calls are under way at once");
         }
         body = bodies_.emplace(key, Body{.length = *length}).first;
-        body->second.bytes.reserve(*length);
         kept_ += *length;
     } else if (body->second.length != *length) {
         return refuse("the parts of the call name different body lengths");
     }
     Body& kept = body->second;
-    // The part must not overlap the bytes that are in, nor an early part before or after it.
-    const std::uint64_t end = *offset + part->size();
-    const auto after = kept.early.lower_bound(*offset);
-    const bool overlaps_after = after != kept.early.end() && after->first < end;
+    // The part must not overlap the parts before and after it.
+    const auto after = kept.parts.lower_bound(*offset);
+    const bool overlaps_after = after != kept.parts.end() && after->first < *offset + part->size();
     const bool overlaps_before =
-        after != kept.early.begin() && std::prev(after)->first + std::prev(after)->second.size() > *offset;
-    if (*offset < kept.bytes.size() || overlaps_after || overlaps_before) {
+        after != kept.parts.begin() && std::prev(after)->first + std::prev(after)->second.size() > *offset;
+    if (overlaps_after || overlaps_before) {
         return refuse("the part overlaps another part of the body");
     }
+    kept.received += part->size();
+    kept.parts.emplace_hint(after, *offset, std::move(*part));
     kept.last_part = now;
-    if (*offset > kept.bytes.size()) {
-        kept.early.emplace(*offset, std::move(*part));
+    if (kept.received < kept.length) {
         return part_stored_answer();
     }
-    kept.bytes.insert(kept.bytes.end(), part->begin(), part->end());
-    while (!kept.early.empty() && kept.early.begin()->first == kept.bytes.size()) {
-        const Bytes& next = kept.early.begin()->second;
-        kept.bytes.insert(kept.bytes.end(), next.begin(), next.end());
-        kept.early.erase(kept.early.begin());
+    BytePieces whole;
+    whole.pieces.reserve(kept.parts.size());
+    for (auto& [at, bytes] : kept.parts) {
+        whole.pieces.push_back(std::move(bytes));
     }
-    if (kept.bytes.size() < kept.length) {
-        return part_stored_answer();
-    }
-    call.payload = std::move(kept.bytes);
+    call.payload = std::move(whole);
     call.headers.erase(offset_name);
     call.headers.erase(length_name);
     forget(body);

@@ -27,10 +27,10 @@ class BodyParts {
     explicit BodyParts(std::string invocation_key);
 
     // A call read from one request of the bridge scheme. Not a part: the call as it is. A part: the whole
-    // call once this was its last missing part (its body all parts in order), else the stored marker, or a
-    // refusal for a part that does not fit its call (its other parts are then forgotten too), or the size
-    // refusal for a body over the limit. A part that cannot be kept is handed on as a call, for the
-    // dispatcher to drop or refuse.
+    // call once this was its last missing part (its body the parts in order, as BytePieces), else the stored
+    // marker, or a refusal for a part that does not fit its call (its other parts are then forgotten too),
+    // or the size refusal for a body over the limit. A part that cannot be kept is handed on as a call, for
+    // the dispatcher to drop or refuse.
     std::variant<CommandCall, SchemeAnswer> take(CommandCall call, Clock::time_point now);
 
     // Forgets the calls whose parts stopped arriving.
@@ -40,12 +40,10 @@ class BodyParts {
     std::uint64_t kept_bytes() const { return kept_; }
 
   private:
-    // The parts come about in order: each is appended once the bytes before it are in, and a part that comes
-    // early waits beside them. The body is never filled with anything but its own bytes.
     struct Body {
         std::uint64_t length = 0;
-        Bytes bytes;                          // the body's start, as far as it is in without a gap
-        std::map<std::uint64_t, Bytes> early; // parts beyond a gap, by offset
+        std::map<std::uint64_t, Bytes> parts; // by offset
+        std::uint64_t received = 0;
         Clock::time_point last_part;
     };
     // A call's parts come from one page of one web view, under the call's two ids.

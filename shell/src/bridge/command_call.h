@@ -16,9 +16,17 @@ namespace tolvarin {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A call's arguments: a JSON value (an object of named arguments) or raw bytes whose arguments travel in
-// headers.
-using Payload = std::variant<nlohmann::json, Bytes>;
+// Raw bytes that came in parts, the parts in order. They stay as they came: putting a large body into one
+// buffer would copy all of it once more.
+struct BytePieces {
+    std::vector<Bytes> pieces;
+
+    bool operator==(const BytePieces&) const = default;
+};
+
+// A call's arguments: a JSON value (an object of named arguments) or raw bytes, whole or in pieces, whose
+// arguments travel in headers.
+using Payload = std::variant<nlohmann::json, Bytes, BytePieces>;
 
 // Extra request headers of a call, names in lower case.
 using Headers = std::map<std::string, std::string>;

@@ -58,11 +58,15 @@ std::string write_failure(const std::string& path, const std::string& error) {
     return "failed to write bytes to file at path: " + echo_text(path) + " with error: " + error;
 }
 
-// The bytes to write: a raw body as it is, or a JSON array of integers from 0 to 255. `storage` holds the
-// bytes of an array.
-std::expected<std::span<const std::uint8_t>, std::string> body_bytes(const Payload& payload, Bytes& storage) {
+// The bytes to write, in order: a raw body as it is (whole or in its pieces), or a JSON array of integers
+// from 0 to 255. `storage` holds the bytes of an array.
+std::expected<std::vector<std::span<const std::uint8_t>>, std::string> body_bytes(const Payload& payload,
+                                                                                  Bytes& storage) {
     if (const auto* raw = std::get_if<Bytes>(&payload)) {
-        return std::span<const std::uint8_t>(*raw);
+        return std::vector<std::span<const std::uint8_t>>{*raw};
+    }
+    if (const auto* pieces = std::get_if<BytePieces>(&payload)) {
+        return std::vector<std::span<const std::uint8_t>>(pieces->pieces.begin(), pieces->pieces.end());
     }
     const auto& json = std::get<nlohmann::json>(payload);
     if (!json.is_array()) {
@@ -76,7 +80,7 @@ std::expected<std::span<const std::uint8_t>, std::string> body_bytes(const Paylo
         }
         storage.push_back(static_cast<std::uint8_t>(element.get<std::int64_t>()));
     }
-    return std::span<const std::uint8_t>(storage);
+    return std::vector<std::span<const std::uint8_t>>{storage};
 }
 
 // The real path of the folder `folder` refers to, checked to be the very folder `folder_fd` holds, so a
@@ -182,8 +186,10 @@ CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folde
         }
         return std::unexpected(open_failure(path, system_error_text(errno)));
     }
-    if (auto written = write_all(file.get(), *bytes); !written) {
-        return std::unexpected(write_failure(path, written.error()));
+    for (const auto piece : *bytes) {
+        if (auto written = write_all(file.get(), piece); !written) {
+            return std::unexpected(write_failure(path, written.error()));
+        }
     }
     if (file.close() != 0) {
         return std::unexpected(write_failure(path, system_error_text(errno)));
