@@ -13,7 +13,7 @@ import { makeHome, startProgram } from "../shell/tests/e2e/harness.mjs";
 const rounds = 5;
 // The page's clock counts whole milliseconds, so calls are timed in batches: a sample is a batch's time per
 // call.
-const batches = { small: { count: 10, calls: 20 }, raw: { count: 3, calls: 3 } };
+const batches = { small: { count: 10, calls: 100 }, raw: { count: 3, calls: 3 } };
 const smallName = "n".repeat(64 - JSON.stringify({ name: "" }).length);
 const side = 512;
 
