@@ -12,9 +12,9 @@
   const handlers = window.webkit && window.webkit.messageHandlers
   const messageHandler = handlers && handlers[protocol.messageHandler]
   const postToShell = messageHandler ? messageHandler.postMessage.bind(messageHandler) : null
-  const replyHandler = handlers && handlers[protocol.replyHandler]
-  const postForReply = replyHandler && window.Headers ? replyHandler.postMessage.bind(replyHandler) : null
   const HeaderList = window.Headers
+  const replyHandler = handlers && handlers[protocol.replyHandler]
+  const postForReply = replyHandler && HeaderList ? replyHandler.postMessage.bind(replyHandler) : null
   let schemeBlocked = false
   let replyBlocked = false
 
