@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 
 namespace tolvarin {
 namespace {
@@ -154,6 +156,62 @@ TEST(BodyParts, RefusesPartsThatDoNotFitTheirCallAndForgetsTheCall) {
         EXPECT_EQ(text(std::get<SchemeAnswer>(refused)), refusal);
         EXPECT_EQ(parts.kept_bytes(), 0U) << refusal;
     }
+}
+
+// Takes the parts a call's body is given in, by offset.
+class RecordingSink : public BodySink {
+  public:
+    void put(std::uint64_t offset, Bytes part) override { parts.emplace(offset, std::move(part)); }
+    std::map<std::uint64_t, Bytes> parts;
+};
+
+TEST(BodyParts, HandsTheBodyToASinkWhenTheCallHasOneAndLetsItGoWhenTheCallEnds) {
+    const Bytes body = every_byte_value(30);
+    std::weak_ptr<RecordingSink> opened;
+    std::vector<std::uint64_t> asked_lengths;
+    const BodySinkOpener opener = [&](const CommandCall& call, std::uint64_t length) {
+        asked_lengths.push_back(length);
+        if (call.headers.at("path") == "in-memory.bin") {
+            return std::shared_ptr<BodySink>();
+        }
+        auto sink = std::make_shared<RecordingSink>();
+        opened = sink;
+        return std::shared_ptr<BodySink>(sink);
+    };
+
+    BodyParts parts{std::string(launch_key), opener};
+    ASSERT_TRUE(std::holds_alternative<SchemeAnswer>(parts.take(part_of(body, 20, 10), now)));
+    ASSERT_TRUE(std::holds_alternative<SchemeAnswer>(parts.take(part_of(body, 0, 10), now)));
+    EXPECT_EQ(parts.kept_bytes(), 30U); // it still counts against what may be under way at once
+    const auto sink = opened.lock();
+    ASSERT_NE(sink, nullptr);
+    EXPECT_EQ(sink->parts, (std::map<std::uint64_t, Bytes>{{0, Bytes(body.begin(), body.begin() + 10)},
+                                                           {20, Bytes(body.begin() + 20, body.end())}}));
+    // A part that does not fit ends the call.
+    auto overlapping = parts.take(part_of(body, 5, 10), now);
+    ASSERT_TRUE(std::holds_alternative<SchemeAnswer>(overlapping));
+    EXPECT_EQ(text(std::get<SchemeAnswer>(overlapping)), "the part overlaps another part of the body");
+    EXPECT_EQ(asked_lengths, (std::vector<std::uint64_t>{30}));
+    EXPECT_EQ(sink.use_count(), 1); // the refused call let its sink go
+
+    BodyParts whole{std::string(launch_key), opener};
+    ASSERT_TRUE(std::holds_alternative<SchemeAnswer>(whole.take(part_of(body, 0, 15), now)));
+    auto taken = whole.take(part_of(body, 15, 15), now);
+    ASSERT_TRUE(std::holds_alternative<CommandCall>(taken));
+    const auto* sunk = std::get_if<SunkBytes>(&std::get<CommandCall>(taken).payload);
+    ASSERT_NE(sunk, nullptr);
+    EXPECT_EQ(sunk->sink, opened.lock());
+    EXPECT_EQ(whole.kept_bytes(), 0U);
+
+    // A call its command will not take so is kept in memory as before.
+    BodyParts kept{std::string(launch_key), opener};
+    auto first = part_of(body, 0, 15);
+    auto second = part_of(body, 15, 15);
+    first.headers["path"] = second.headers["path"] = "in-memory.bin";
+    ASSERT_TRUE(std::holds_alternative<SchemeAnswer>(kept.take(first, now)));
+    auto in_memory = kept.take(second, now);
+    ASSERT_TRUE(std::holds_alternative<CommandCall>(in_memory));
+    EXPECT_EQ(joined(std::get<CommandCall>(in_memory).payload), body);
 }
 
 TEST(BodyParts, TakesABodyOfTheLargestSizeAndRefusesOneByteMore) {

@@ -22,6 +22,11 @@ struct Answers {
     }
 };
 
+class NoSink : public BodySink {
+  public:
+    void put(std::uint64_t, Bytes) override {}
+};
+
 class Dispatch : public testing::Test {
   protected:
     Dispatch() {
@@ -30,6 +35,12 @@ class Dispatch : public testing::Test {
             seen_scopes = call.scopes;
             respond(json(nullptr));
         });
+        fs.add_body_sink("write_file", [this](const CommandCall& call, std::uint64_t) {
+            seen_scopes = call.scopes;
+            return std::make_shared<NoSink>();
+        });
+        fs.add_body_sink("unlisted",
+                         [](const CommandCall&, std::uint64_t) { return std::make_shared<NoSink>(); });
         fs.add("open", [](CommandCall, Responder) { throw std::runtime_error("the disk caught fire"); });
         fs.add("write", [](CommandCall, Responder respond) {
             respond(json("first"));
@@ -143,6 +154,33 @@ TEST_F(Dispatch, HandsGrantedCallsTheirScopes) {
     EXPECT_EQ(refusal_of(call("plugin:fs|write_file")), "");
     EXPECT_EQ(seen_scopes.allowed,
               (std::vector<ScopeEntry>{{"path", "$DOWNLOAD"}, {"path", "$DOWNLOAD/**/*"}}));
+}
+
+TEST_F(Dispatch, OpensABodySinkOnlyForACallItWouldHandToTheCommand) {
+    const auto sink_for = [this](CommandCall made) {
+        return open_body_sink({launch_key, access_list, groups, application, errors}, made, 100);
+    };
+    EXPECT_NE(sink_for(call("plugin:fs|write_file", Bytes{1})), nullptr);
+    EXPECT_EQ(seen_scopes.allowed,
+              (std::vector<ScopeEntry>{{"path", "$DOWNLOAD"}, {"path", "$DOWNLOAD/**/*"}}));
+
+    const auto changed = [this](std::function<void(CommandCall&)> change) {
+        CommandCall made = call("plugin:fs|write_file", Bytes{1});
+        change(made);
+        return made;
+    };
+    const std::vector<std::pair<std::string, CommandCall>> refused = {
+        {"another window", changed([](CommandCall& c) { c.window_label = c.webview_label = "settings"; })},
+        {"no page", changed([](CommandCall& c) { c.origin = std::nullopt; })},
+        {"a remote page", changed([](CommandCall& c) { c.origin = "https://example.com/"; })},
+        {"a wrong key", changed([](CommandCall& c) { c.invocation_key = "x"; })},
+        {"a command without a sink", changed([](CommandCall& c) { c.key = "plugin:fs|write"; })},
+        {"a command without a grant", changed([](CommandCall& c) { c.key = "plugin:fs|unlisted"; })},
+        {"an application command", changed([](CommandCall& c) { c.key = "write_file"; })},
+    };
+    for (const auto& [what, made] : refused) {
+        EXPECT_EQ(sink_for(made), nullptr) << what;
+    }
 }
 
 TEST_F(Dispatch, TurnsAThrowingCommandIntoOneAnswerAndDropsSecondAnswers) {

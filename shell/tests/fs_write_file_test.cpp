@@ -40,6 +40,19 @@ class FsWriteFile : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(root); }
 
+    // A sink for a large body bound for `path`, its writes run at once.
+    std::shared_ptr<BodySink> sink_for(const std::string& path,
+                                       const std::string& options = R"({"baseDir":7})") {
+        CommandCall call;
+        call.key = "plugin:fs|write_file";
+        call.headers = {{"path", path}, {"options", options}};
+        const auto variables = folder_variables(*folders);
+        const PathScopeCheck in_downloads = [&variables](const std::string& checked) {
+            return is_path_allowed(downloads_scope(), checked, variables);
+        };
+        return open_file_body_sink(call, *folders, in_downloads, [](std::function<void()> work) { work(); });
+    }
+
     CommandResult write(std::optional<std::string> path, Payload body,
                         std::optional<std::string> options = R"({"baseDir":7})") {
         CommandCall call;
@@ -272,6 +285,94 @@ TEST_F(FsWriteFile, WorksWhenDownloadsItselfIsALink) {
     fs::create_directory_symlink(root / "real-downloads", downloads);
     EXPECT_EQ(write("a.txt", Bytes{'x'}), null_answer());
     EXPECT_EQ(read_text(root / "real-downloads" / "a.txt"), "x");
+}
+
+// A body holding every byte value, in an order that differs from one part to the next.
+Bytes every_byte_value(std::size_t size) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 31 + (i >> 8));
+    }
+    return bytes;
+}
+
+// The body handed to the sink in parts of `part` bytes, in the order of `order` (part numbers).
+void put_parts(BodySink& sink, const Bytes& body, std::size_t part, const std::vector<std::size_t>& order) {
+    for (const std::size_t number : order) {
+        const std::size_t offset = number * part;
+        const std::size_t size = std::min(part, body.size() - offset);
+        sink.put(offset, Bytes(body.begin() + offset, body.begin() + offset + size));
+    }
+}
+
+TEST_F(FsWriteFile, WritesABodyTakenInPartsByteForByte) {
+    const Bytes body = every_byte_value(4 * 1000 + 3);
+    struct Case {
+        std::string name;
+        std::optional<std::string> existing; // the file's content before the write
+        std::string final_options;           // the options of the call once its last part is in
+        std::string expected;
+    };
+    const std::string written(body.begin(), body.end());
+    const std::vector<Case> cases = {
+        {"new.bin", std::nullopt, R"({"baseDir":7})", written},
+        {"longer.bin", std::string(10000, 'o'), R"({"baseDir":7})", written},
+        {"appended.bin", "ab", R"({"baseDir":7,"append":true})", "ab" + written},
+    };
+    for (const auto& [name, existing, final_options, expected] : cases) {
+        if (existing) {
+            std::ofstream(downloads / name) << *existing;
+            fs::permissions(downloads / name,
+                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+        const auto sink = sink_for(name);
+        ASSERT_NE(sink, nullptr) << name;
+        put_parts(*sink, body, 1000, {4, 1, 0, 3, 2});
+        EXPECT_EQ(write(name, SunkBytes{sink}, final_options), null_answer()) << name;
+        EXPECT_EQ(read_text(downloads / name), expected) << name;
+        if (existing) {
+            EXPECT_EQ(fs::status(downloads / name).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+                << name;
+        }
+    }
+    // Nothing is left beside the targets.
+    EXPECT_EQ(std::distance(fs::directory_iterator(downloads), fs::directory_iterator()), 3);
+}
+
+TEST_F(FsWriteFile, ABodyTakenInPartsChangesNothingUntilItIsWrittenWhole) {
+    std::ofstream(downloads / "kept.txt") << "keep me";
+    std::ofstream(outside / "target.txt") << "outside";
+    fs::create_symlink(outside / "target.txt", downloads / "file-link.txt");
+    const Bytes body = every_byte_value(3000);
+
+    // Abandoned half-way (its call refused or expired): the sink goes without a write.
+    put_parts(*sink_for("kept.txt"), body, 1000, {0, 2});
+    EXPECT_EQ(read_text(downloads / "kept.txt"), "keep me");
+
+    // A link in the target's place is refused as ever.
+    const auto through_link = sink_for("file-link.txt");
+    ASSERT_NE(through_link, nullptr);
+    put_parts(*through_link, body, 1000, {0, 1, 2});
+    EXPECT_EQ(write("file-link.txt", SunkBytes{through_link}),
+              std::unexpected("forbidden path: " + (downloads / "file-link.txt").string()));
+    EXPECT_EQ(read_text(outside / "target.txt"), "outside");
+    EXPECT_TRUE(fs::is_symlink(downloads / "file-link.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(downloads), fs::directory_iterator()), 2);
+}
+
+TEST_F(FsWriteFile, TakesInPartsOnlyBodiesThatReplaceAFileItMayWrite) {
+    for (const auto& [path, options] : std::vector<std::pair<std::string, std::string>>{
+             {"a.bin", R"({"baseDir":7,"append":true})"},
+             {"a.bin", R"({"baseDir":7,"createNew":true})"},
+             {(outside / "a.bin").string(), R"({"baseDir":7})"},
+             {"..%2Fa.bin", R"({"baseDir":7})"},
+             {"missing%2Fa.bin", R"({"baseDir":7})"},
+         }) {
+        EXPECT_EQ(sink_for(path, options), nullptr) << path << " " << options;
+    }
+    EXPECT_TRUE(fs::is_empty(downloads));
+    EXPECT_TRUE(fs::is_empty(outside));
 }
 
 } // namespace

@@ -29,7 +29,8 @@ std::optional<std::uint64_t> decimal(const std::string& text) {
 
 } // namespace
 
-BodyParts::BodyParts(std::string invocation_key) : invocation_key_(std::move(invocation_key)) {}
+BodyParts::BodyParts(std::string invocation_key, BodySinkOpener open_sink)
+    : invocation_key_(std::move(invocation_key)), open_sink_(std::move(open_sink)) {}
 
 std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock::time_point now) {
     static const std::string offset_name = lower(part_offset_header);
@@ -75,6 +76,9 @@ std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock:
         }
         body = bodies_.emplace(key, Body{.length = *length}).first;
         kept_ += *length;
+        if (open_sink_) {
+            body->second.sink = open_sink_(call, *length);
+        }
     } else if (body->second.length != *length) {
         return refuse("the parts of the call name different body lengths");
     }
@@ -83,22 +87,32 @@ std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock:
     const auto after = kept.parts.lower_bound(*offset);
     const bool overlaps_after = after != kept.parts.end() && after->first < *offset + part->size();
     const bool overlaps_before =
-        after != kept.parts.begin() && std::prev(after)->first + std::prev(after)->second.size() > *offset;
+        after != kept.parts.begin() && std::prev(after)->first + std::prev(after)->second.size > *offset;
     if (overlaps_after || overlaps_before) {
         return refuse("the part overlaps another part of the body");
     }
     kept.received += part->size();
-    kept.parts.emplace_hint(after, *offset, std::move(*part));
+    const std::uint64_t size = part->size();
+    if (kept.sink) {
+        kept.sink->put(*offset, std::move(*part));
+        kept.parts.emplace_hint(after, *offset, Part{.size = size, .bytes = {}});
+    } else {
+        kept.parts.emplace_hint(after, *offset, Part{.size = size, .bytes = std::move(*part)});
+    }
     kept.last_part = now;
     if (kept.received < kept.length) {
         return part_stored_answer();
     }
-    BytePieces whole;
-    whole.pieces.reserve(kept.parts.size());
-    for (auto& [at, bytes] : kept.parts) {
-        whole.pieces.push_back(std::move(bytes));
+    if (kept.sink) {
+        call.payload = SunkBytes{std::move(kept.sink)};
+    } else {
+        BytePieces whole;
+        whole.pieces.reserve(kept.parts.size());
+        for (auto& [at, kept_part] : kept.parts) {
+            whole.pieces.push_back(std::move(kept_part.bytes));
+        }
+        call.payload = std::move(whole);
     }
-    call.payload = std::move(whole);
     call.headers.erase(offset_name);
     call.headers.erase(length_name);
     forget(body);

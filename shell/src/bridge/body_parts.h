@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <variant>
@@ -23,11 +24,13 @@ class BodyParts {
     static constexpr std::uint64_t max_kept_bytes = 2 * max_call_body_bytes;
 
     // `invocation_key`: the launch's key. Parts of a call without it, or from a page that cannot be placed,
-    // are never kept.
-    explicit BodyParts(std::string invocation_key);
+    // are never kept. `open_sink`, when given, is asked at a call's first part whether its body can go to a
+    // sink as it arrives; the parts of such a body are not kept, though its length still counts as kept.
+    explicit BodyParts(std::string invocation_key, BodySinkOpener open_sink = {});
 
     // A call read from one request of the bridge scheme. Not a part: the call as it is. A part: the whole
-    // call once this was its last missing part (its body the parts in order, as BytePieces), else the stored
+    // call once this was its last missing part (its body the parts in order, as BytePieces, or SunkBytes for
+    // a body that went to a sink), else the stored
     // marker, or a refusal for a part that does not fit its call (its other parts are then forgotten too),
     // or the size refusal for a body over the limit. A part that cannot be kept is handed on as a call, for
     // the dispatcher to drop or refuse.
@@ -40,9 +43,14 @@ class BodyParts {
     std::uint64_t kept_bytes() const { return kept_; }
 
   private:
+    struct Part {
+        std::uint64_t size = 0;
+        Bytes bytes; // empty once handed to the sink
+    };
     struct Body {
         std::uint64_t length = 0;
-        std::map<std::uint64_t, Bytes> parts; // by offset
+        std::map<std::uint64_t, Part> parts; // by offset
+        std::shared_ptr<BodySink> sink;
         std::uint64_t received = 0;
         Clock::time_point last_part;
     };
@@ -52,6 +60,7 @@ class BodyParts {
     void forget(std::map<Key, Body>::iterator body);
 
     std::string invocation_key_;
+    BodySinkOpener open_sink_;
     std::map<Key, Body> bodies_;
     std::uint64_t kept_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <expected>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -24,9 +25,24 @@ struct BytePieces {
     bool operator==(const BytePieces&) const = default;
 };
 
-// A call's arguments: a JSON value (an object of named arguments) or raw bytes, whole or in pieces, whose
-// arguments travel in headers.
-using Payload = std::variant<nlohmann::json, Bytes, BytePieces>;
+// Where a large raw body goes part by part as it arrives, so that its bytes are not kept in memory until the
+// last part is in. Main thread only; the command that receives the finished body completes what it began.
+class BodySink {
+  public:
+    virtual ~BodySink() = default;
+    virtual void put(std::uint64_t offset, Bytes part) = 0;
+};
+
+// Raw bytes that went to a sink as they came.
+struct SunkBytes {
+    std::shared_ptr<BodySink> sink;
+
+    bool operator==(const SunkBytes&) const = default;
+};
+
+// A call's arguments: a JSON value (an object of named arguments) or raw bytes, whole, in pieces or sunk,
+// whose arguments travel in headers.
+using Payload = std::variant<nlohmann::json, Bytes, BytePieces, SunkBytes>;
 
 // Extra request headers of a call, names in lower case.
 using Headers = std::map<std::string, std::string>;
@@ -49,6 +65,11 @@ struct CommandCall {
     // paths for fs, addresses for opener). Empty for calls that needed no grant.
     CommandScopes scopes;
 };
+
+// Opens a sink for the body of `length` bytes of the call whose first part this is, or gives nothing to keep
+// the parts in memory. It must give nothing unless the call's checks would let the body through.
+using BodySinkOpener =
+    std::function<std::shared_ptr<BodySink>(const CommandCall& call, std::uint64_t length)>;
 
 // A command's answer: a JSON value, or raw bytes.
 using CommandAnswer = std::variant<nlohmann::json, Bytes>;

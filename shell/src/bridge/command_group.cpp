@@ -46,6 +46,16 @@ CommandGroup& CommandGroup::add(std::string command, CommandHandler handler) {
     return *this;
 }
 
+CommandGroup& CommandGroup::add_body_sink(std::string command, BodySinkOpener opener) {
+    sinks_.insert_or_assign(std::move(command), std::move(opener));
+    return *this;
+}
+
+const BodySinkOpener* CommandGroup::find_body_sink(std::string_view command) const {
+    const auto found = sinks_.find(command);
+    return found == sinks_.end() ? nullptr : &found->second;
+}
+
 const CommandHandler* CommandGroup::find(std::string_view command) const {
     const auto found = commands_.find(command);
     return found == commands_.end() ? nullptr : &found->second;

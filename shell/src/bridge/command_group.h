@@ -34,16 +34,21 @@ class CommandGroup {
     explicit CommandGroup(std::string name, std::optional<std::string> page_script = std::nullopt);
 
     CommandGroup& add(std::string command, CommandHandler handler);
+    // Lets a command take a large raw body as it arrives (BodySink).
+    CommandGroup& add_body_sink(std::string command, BodySinkOpener opener);
 
     const std::string& name() const { return name_; }
     const std::optional<std::string>& page_script() const { return page_script_; }
     // The command's handler, or nullptr when the group has none of that name.
     const CommandHandler* find(std::string_view command) const;
+    // The command's sink opener, or nullptr.
+    const BodySinkOpener* find_body_sink(std::string_view command) const;
 
   private:
     std::string name_;
     std::optional<std::string> page_script_;
     std::map<std::string, CommandHandler, std::less<>> commands_;
+    std::map<std::string, BodySinkOpener, std::less<>> sinks_;
 };
 
 } // namespace tolvarin

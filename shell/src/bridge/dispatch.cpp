@@ -67,7 +67,45 @@ std::string printable(std::string_view text) {
     return line;
 }
 
+// The group and command names of a plugin's key ("plugin:<group>|<command>").
+std::pair<std::string_view, std::string_view> plugin_names(std::string_view key) {
+    const std::string_view rest = key.substr(7);
+    const std::size_t bar = rest.find('|');
+    std::string_view command_name;
+    if (bar != std::string_view::npos) {
+        command_name = rest.substr(bar + 1);
+        command_name = command_name.substr(0, command_name.find('|'));
+    }
+    return {rest.substr(0, bar), command_name};
+}
+
 } // namespace
+
+std::shared_ptr<BodySink> open_body_sink(const DispatchTargets& targets, const CommandCall& call,
+                                         std::uint64_t length) {
+    if (!same_key(targets.invocation_key, call.invocation_key) || !call.origin ||
+        !call.key.starts_with("plugin:")) {
+        return nullptr;
+    }
+    auto access = check_command_access(targets.access_list, call.key, call.window_label, call.webview_label,
+                                       CallOrigin::of_page(*call.origin));
+    if (!access) {
+        return nullptr;
+    }
+    const auto [group_name, command_name] = plugin_names(call.key);
+    const auto group = targets.groups.find(group_name);
+    const BodySinkOpener* opener = group ? group->find_body_sink(command_name) : nullptr;
+    if (opener == nullptr || group->find(command_name) == nullptr) {
+        return nullptr;
+    }
+    CommandCall checked = call;
+    checked.scopes = scopes_for_command(targets.access_list, group_name, *access);
+    try {
+        return (*opener)(checked, length);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 void dispatch_command_call(const DispatchTargets& targets, CommandCall call, Responder respond) {
     if (!same_key(targets.invocation_key, call.invocation_key)) {
@@ -108,14 +146,7 @@ void dispatch_command_call(const DispatchTargets& targets, CommandCall call, Res
             }
             return;
         }
-        const std::string_view rest = std::string_view(call.key).substr(7);
-        const std::size_t bar = rest.find('|');
-        const std::string_view group_name = rest.substr(0, bar);
-        std::string_view command_name;
-        if (bar != std::string_view::npos) {
-            command_name = rest.substr(bar + 1);
-            command_name = command_name.substr(0, command_name.find('|'));
-        }
+        const auto [group_name, command_name] = plugin_names(call.key);
         const auto group = targets.groups.find(group_name);
         if (!group) {
             respond(refusal("plugin " + echo_text(group_name) + " not found"));

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <ostream>
 #include <string_view>
 
@@ -30,5 +31,11 @@ struct DispatchTargets {
 // later. A call whose origin could not be established is refused as not allowed, whatever its command. A
 // command that throws is answered with the exception's text.
 void dispatch_command_call(const DispatchTargets& targets, CommandCall call, Responder respond);
+
+// A sink for the large raw body of `call` (its first part), from the command's group, when the call would
+// pass every check of dispatch_command_call and its command takes bodies so. Nothing otherwise: the parts are
+// then kept, and the call is dispatched, refused or dropped as usual once they are all in.
+std::shared_ptr<BodySink> open_body_sink(const DispatchTargets& targets, const CommandCall& call,
+                                         std::uint64_t length);
 
 } // namespace tolvarin

@@ -6,11 +6,15 @@
 #include "commands/path_lexical.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <random>
 #include <span>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +26,10 @@ namespace {
 class FileDescriptor {
   public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
     ~FileDescriptor() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -100,9 +106,13 @@ std::optional<std::string> real_folder(const std::string& folder, int folder_fd)
 // time (the kernel's dirty-page throttling weighs a large write as a whole), so writes go in such pieces.
 constexpr std::size_t write_piece_bytes = 1024 * 1024;
 
-std::expected<void, std::string> write_all(int fd, std::span<const std::uint8_t> bytes) {
+// Writes at `offset` when one is given, else at the file's position.
+std::expected<void, std::string> write_all(int fd, std::span<const std::uint8_t> bytes,
+                                           std::optional<std::uint64_t> offset = std::nullopt) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), std::min(bytes.size(), write_piece_bytes));
+        const std::size_t piece = std::min(bytes.size(), write_piece_bytes);
+        const ssize_t written = offset ? ::pwrite(fd, bytes.data(), piece, static_cast<off_t>(*offset))
+                                       : ::write(fd, bytes.data(), piece);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -113,14 +123,46 @@ std::expected<void, std::string> write_all(int fd, std::span<const std::uint8_t>
             return std::unexpected(std::string("failed to write whole buffer"));
         }
         bytes = bytes.subspan(static_cast<std::size_t>(written));
+        if (offset) {
+            *offset += static_cast<std::uint64_t>(written);
+        }
     }
     return {};
 }
 
-} // namespace
+// Copies all of `from` (read from its start) to `to` at its position.
+std::expected<void, std::string> copy_all(int from, int to) {
+    std::vector<std::uint8_t> buffer(write_piece_bytes);
+    std::uint64_t at = 0;
+    for (;;) {
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), static_cast<off_t>(at));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::unexpected(system_error_text(errno));
+        }
+        if (got == 0) {
+            return {};
+        }
+        if (auto written = write_all(to, std::span(buffer).first(static_cast<std::size_t>(got))); !written) {
+            return written;
+        }
+        at += static_cast<std::uint64_t>(got);
+    }
+}
 
-CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folders,
-                            const PathScopeCheck& in_scope) {
+// Where a write lands: the folder, held open, and the name in it, with the options it is made with.
+struct Target {
+    std::string path; // as the page's refusals name it
+    FileDescriptor folder;
+    std::string name;
+    WriteOptions options;
+};
+
+// The call's target, once its headers have passed every check that needs no body; the refusal otherwise.
+std::expected<Target, std::string> checked_target(const CommandCall& call, const FolderResolver& folders,
+                                                  const PathScopeCheck& in_scope) {
     auto given = path_from_header(call.headers);
     if (!given) {
         return std::unexpected(given.error());
@@ -164,35 +206,189 @@ CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folde
     if (!real || !in_scope((*real == "/" ? "" : *real) + "/" + name)) {
         return std::unexpected(forbidden(path));
     }
+    return Target{std::move(path), std::move(folder_fd), name, *options};
+}
+
+bool replaces_whole_file(const WriteOptions& options) {
+    return !options.append && !options.create_new;
+}
+
+// Opens the target as a write always has, so that a link in its place, a folder or a file the user may not
+// write is refused in the same words. `truncate`: empty it, for a write into it.
+std::expected<FileDescriptor, std::string> open_target(const Target& target, bool truncate) {
+    int flags =
+        O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (target.options.append ? O_APPEND : (truncate ? O_TRUNC : 0));
+    if (target.options.create_new) {
+        flags |= O_CREAT | O_EXCL;
+    } else if (target.options.create) {
+        flags |= O_CREAT;
+    }
+    // Permission bits only: a page must not make a file set-user-id, set-group-id or sticky.
+    const mode_t mode = target.options.mode ? static_cast<mode_t>(*target.options.mode & 0777) : 0666;
+    FileDescriptor file(::openat(target.folder.get(), target.name.c_str(), flags, mode));
+    if (!file) {
+        if (errno == ELOOP) {
+            return std::unexpected(forbidden(target.path));
+        }
+        return std::unexpected(open_failure(target.path, system_error_text(errno)));
+    }
+    return file;
+}
+
+// A large body written, part by part as the parts arrive, into an unnamed file in the target's folder, on
+// worker threads: by the time the last part is in, most of the body is already on its way to the disk. The
+// file gets the target's name only once all of it is written, so a body that is refused or abandoned
+// half-way leaves the target as it was.
+class TempFileSink : public BodySink {
+  public:
+    TempFileSink(FileDescriptor file, TaskRunner runner)
+        : state_(std::make_shared<State>(std::move(file))), runner_(std::move(runner)) {}
+
+    void put(std::uint64_t offset, Bytes part) override {
+        {
+            const std::lock_guard lock(state_->mutex);
+            ++state_->pending;
+        }
+        runner_([state = state_, offset, part = std::move(part)] {
+            auto written = write_all(state->file.get(), part, offset);
+            const std::lock_guard lock(state->mutex);
+            if (!written && !state->error) {
+                state->error = written.error();
+            }
+            --state->pending;
+            state->done.notify_all();
+        });
+    }
+
+    // Waits for the parts' writes, then gives the target the written file. Runs on a worker thread.
+    CommandResult finish(const Target& target) {
+        {
+            std::unique_lock lock(state_->mutex);
+            state_->done.wait(lock, [&] { return state_->pending == 0; });
+            if (state_->error) {
+                return std::unexpected(write_failure(target.path, *state_->error));
+            }
+        }
+        const int written = state_->file.get();
+        const bool replace = replaces_whole_file(target.options);
+        auto file = open_target(target, !replace);
+        if (!file) {
+            return std::unexpected(file.error());
+        }
+        struct stat existing {};
+        if (::fstat(file->get(), &existing) != 0) {
+            return std::unexpected(write_failure(target.path, system_error_text(errno)));
+        }
+        if (replace && S_ISREG(existing.st_mode) && give_name(written, existing.st_mode & 07777, target)) {
+            return nlohmann::json(nullptr);
+        }
+        // Appending, or a target that is not a plain file or cannot be replaced: the bytes go into it.
+        if (replace && S_ISREG(existing.st_mode) && ::ftruncate(file->get(), 0) != 0) {
+            return std::unexpected(write_failure(target.path, system_error_text(errno)));
+        }
+        if (auto copied = copy_all(written, file->get()); !copied) {
+            return std::unexpected(write_failure(target.path, copied.error()));
+        }
+        if (file->close() != 0) {
+            return std::unexpected(write_failure(target.path, system_error_text(errno)));
+        }
+        return nlohmann::json(nullptr);
+    }
+
+  private:
+    struct State {
+        explicit State(FileDescriptor opened) : file(std::move(opened)) {}
+        FileDescriptor file;
+        std::mutex mutex;
+        std::condition_variable done;
+        int pending = 0;
+        std::optional<std::string> error;
+    };
+
+    // Links the written file under a passing name in the target's folder and renames it over the target.
+    // False when the file system will not, leaving the target as it was.
+    static bool give_name(int written, mode_t mode, const Target& target) {
+        if (::fchmod(written, mode) != 0) {
+            return false;
+        }
+        const std::string from = "/proc/self/fd/" + std::to_string(written);
+        std::random_device random;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const std::string passing =
+                "." + target.name.substr(0, 200) + "." + std::to_string(random()) + ".part";
+            if (::linkat(AT_FDCWD, from.c_str(), target.folder.get(), passing.c_str(), AT_SYMLINK_FOLLOW) !=
+                0) {
+                if (errno == EEXIST) {
+                    continue;
+                }
+                return false;
+            }
+            // A rename over an existing file makes some file systems write the new file's data out first
+            // (measured at 30 ms for 50 MiB); swapping the two names and then removing the old file does not.
+            if (::renameat2(target.folder.get(), passing.c_str(), target.folder.get(), target.name.c_str(),
+                            RENAME_EXCHANGE) == 0) {
+                ::unlinkat(target.folder.get(), passing.c_str(), 0);
+                return true;
+            }
+            if (::renameat(target.folder.get(), passing.c_str(), target.folder.get(), target.name.c_str()) !=
+                0) {
+                ::unlinkat(target.folder.get(), passing.c_str(), 0);
+                return false;
+            }
+            return true;
+        }
+        return false;
+    }
+
+    std::shared_ptr<State> state_;
+    TaskRunner runner_;
+};
+
+} // namespace
+
+std::shared_ptr<BodySink> open_file_body_sink(const CommandCall& call, const FolderResolver& folders,
+                                              const PathScopeCheck& in_scope, TaskRunner runner) {
+    auto target = checked_target(call, folders, in_scope);
+    if (!target || !replaces_whole_file(target->options)) {
+        return nullptr;
+    }
+    FileDescriptor file(::openat(target->folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (!file) {
+        return nullptr;
+    }
+    return std::make_shared<TempFileSink>(std::move(file), std::move(runner));
+}
+
+CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folders,
+                            const PathScopeCheck& in_scope) {
+    auto target = checked_target(call, folders, in_scope);
+    if (!target) {
+        return std::unexpected(target.error());
+    }
+    if (const auto* sunk = std::get_if<SunkBytes>(&call.payload)) {
+        auto* sink = dynamic_cast<TempFileSink*>(sunk->sink.get());
+        if (sink == nullptr) {
+            return std::unexpected(std::string("unexpected invoke body"));
+        }
+        return sink->finish(*target);
+    }
 
     Bytes storage;
     const auto bytes = body_bytes(call.payload, storage);
     if (!bytes) {
         return std::unexpected(bytes.error());
     }
-
-    int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (options->append ? O_APPEND : O_TRUNC);
-    if (options->create_new) {
-        flags |= O_CREAT | O_EXCL;
-    } else if (options->create) {
-        flags |= O_CREAT;
-    }
-    // Permission bits only: a page must not make a file set-user-id, set-group-id or sticky.
-    const mode_t mode = options->mode ? static_cast<mode_t>(*options->mode & 0777) : 0666;
-    FileDescriptor file(::openat(folder_fd.get(), name.c_str(), flags, mode));
+    auto file = open_target(*target, true);
     if (!file) {
-        if (errno == ELOOP) {
-            return std::unexpected(forbidden(path));
-        }
-        return std::unexpected(open_failure(path, system_error_text(errno)));
+        return std::unexpected(file.error());
     }
     for (const auto piece : *bytes) {
-        if (auto written = write_all(file.get(), piece); !written) {
-            return std::unexpected(write_failure(path, written.error()));
+        if (auto written = write_all(file->get(), piece); !written) {
+            return std::unexpected(write_failure(target->path, written.error()));
         }
     }
-    if (file.close() != 0) {
-        return std::unexpected(write_failure(path, system_error_text(errno)));
+    if (file->close() != 0) {
+        return std::unexpected(write_failure(target->path, system_error_text(errno)));
     }
     return nlohmann::json(nullptr);
 }

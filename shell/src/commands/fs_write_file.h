@@ -1,9 +1,11 @@
 #pragma once
 
 #include "bridge/command_call.h"
+#include "bridge/command_group.h"
 #include "commands/path_folder_resolver.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tolvarin {
@@ -20,5 +22,12 @@ using PathScopeCheck = std::function<bool(const std::string& path)>;
 // thread. Answers null.
 CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folders,
                             const PathScopeCheck& in_scope);
+
+// A sink that writes a large body of a call whose headers pass every check of fs_write_file, and that
+// replaces the whole file, into an unnamed file beside the target as its parts arrive (writes on `runner`).
+// fs_write_file, given the sunk body, then puts it in the target's place. Nothing for any other call, or
+// when the folder's file system has no unnamed files: the body is then kept and written as usual.
+std::shared_ptr<BodySink> open_file_body_sink(const CommandCall& call, const FolderResolver& folders,
+                                              const PathScopeCheck& in_scope, TaskRunner runner);
 
 } // namespace tolvarin

@@ -31,6 +31,12 @@ CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolv
                       return is_path_allowed(call.scopes, path, variables);
                   });
               }));
+    group.add_body_sink("write_file", [folders, runner](const CommandCall& call, std::uint64_t) {
+        const FolderVariables variables = folder_variables(*folders);
+        return open_file_body_sink(
+            call, *folders,
+            [&](const std::string& path) { return is_path_allowed(call.scopes, path, variables); }, runner);
+    });
     return group;
 }
 

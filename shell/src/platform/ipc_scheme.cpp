@@ -38,7 +38,10 @@ void drop_idle_parts_later(std::shared_ptr<BodyParts> parts) {
 } // namespace
 
 UriScheme make_ipc_scheme(const CommandBridge& bridge, std::string window_label) {
-    auto parts = std::make_shared<BodyParts>(std::string(bridge.targets.invocation_key));
+    auto parts = std::make_shared<BodyParts>(std::string(bridge.targets.invocation_key),
+                                             [&bridge](const CommandCall& call, std::uint64_t length) {
+                                                 return open_body_sink(bridge.targets, call, length);
+                                             });
     return UriScheme{
         .name = std::string(bridge_scheme),
         .max_body_bytes = max_call_body_bytes,

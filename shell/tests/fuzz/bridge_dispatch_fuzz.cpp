@@ -5,7 +5,8 @@
 // "METHOD\nURI\nName: value\n...\n\nbody"); bit 1: put this launch's key into the call, so that it gets past
 // the key check; bit 2: the call comes from a remote page; bit 3 (over bit 0): a message to the reply
 // handler, its texts separated by NUL bytes. A bridge scheme input may hold several requests, separated by a
-// line "--part--", which go in order through one keeper of body parts, as the parts of large bodies do.
+// line "--part--", which go in order through one keeper of body parts, as the parts of large bodies do; the
+// bodies its command takes as they arrive go to the real sink.
 //
 // plugin:fs|write_file is the real command, reading its path and options headers, with a Downloads folder in
 // a temporary home folder that is removed when the run ends.
@@ -64,6 +65,13 @@ CommandGroup fs_group() {
                    return is_path_allowed(call.scopes, path, variables);
                });
            }));
+    fs.add_body_sink("write_file", [](const CommandCall& call, std::uint64_t) {
+        const FolderVariables variables = folder_variables(fuzz_folders());
+        return open_file_body_sink(
+            call, fuzz_folders(),
+            [&](const std::string& path) { return is_path_allowed(call.scopes, path, variables); },
+            testing_hosts::inline_runner());
+    });
     return fs;
 }
 
@@ -138,7 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         calls.push_back(std::move(*parsed));
     } else {
         constexpr std::string_view separator = "\n--part--\n";
-        BodyParts parts{std::string(launch_key)};
+        BodyParts parts{
+            std::string(launch_key), [&](const CommandCall& call, std::uint64_t length) {
+                return open_body_sink({launch_key, access_list, groups, application, errors}, call, length);
+            }};
         std::string_view rest = text;
         while (!rest.empty()) {
             const std::size_t end = rest.find(separator);
