@@ -1,6 +1,7 @@
 #include "commands/fs_write_file.h"
 
 #include "bridge/page_echo.h"
+#include "bridge/part_buffers.h"
 #include "commands/fs_path_header.h"
 #include "commands/fs_write_options.h"
 #include "commands/path_lexical.h"
@@ -249,8 +250,9 @@ class TempFileSink : public BodySink {
             const std::lock_guard lock(state_->mutex);
             ++state_->pending;
         }
-        runner_([state = state_, offset, part = std::move(part)] {
+        runner_([state = state_, offset, part = std::move(part)]() mutable {
             auto written = write_all(state->file.get(), part, offset);
+            give_back_part_buffer(std::move(part));
             const std::lock_guard lock(state->mutex);
             if (!written && !state->error) {
                 state->error = written.error();

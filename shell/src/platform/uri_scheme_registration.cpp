@@ -1,5 +1,6 @@
 #include "platform/gtk/uri_scheme_registration.h"
 
+#include "bridge/part_buffers.h"
 #include "platform/event_loop.h"
 #include "platform/gtk/committed_page.h"
 #include "platform/gtk/gobject_ptr.h"
@@ -195,7 +196,11 @@ void on_request(WebKitURISchemeRequest* raw, gpointer data) {
             } else {
                 if (length) {
                     // With room for the read that finds the end, so that it does not move the whole body.
-                    request.body.reserve(*length + body_chunk_bytes);
+                    const std::size_t room = *length + body_chunk_bytes;
+                    if (*length >= part_buffer_min_bytes) {
+                        request.body = part_buffer(room);
+                    }
+                    request.body.reserve(room);
                     request.body.resize(*length);
                 }
                 read_next_chunk(std::make_unique<BodyRead>(&scheme, std::move(request), std::move(pending),
