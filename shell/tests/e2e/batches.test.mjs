@@ -5,7 +5,7 @@ import path from "node:path";
 import { after, before, beforeEach, describe, it } from "node:test";
 
 import { administrator, startServiceDouble } from "./service-double.mjs";
-import { makeHome, startProgram, waitUntil } from "./harness.mjs";
+import { byText, makeHome, startProgram, waitUntil } from "./harness.mjs";
 
 const property = { id: "p1", name: "Harbour Lights", isActive: true };
 // Settled, so that only announcements reload it, never the interval.
@@ -19,40 +19,12 @@ const batch = {
   createdAt: "2025-03-01T10:00:00Z",
 };
 
-// The centre of the first element the script's expression finds, brought into view; null when none is shown.
-const centreOf = (expression) => `
-  const element = ${expression};
-  if (!element || element.getClientRects().length === 0) return null;
-  element.scrollIntoView({ block: "center" });
-  const { x, y, width, height } = element.getBoundingClientRect();
-  return { x: Math.round(x + width / 2), y: Math.round(y + height / 2) };`;
-
-const byText = (selector, text) => `[...document.querySelectorAll(${JSON.stringify(selector)})]
-  .find((element) => element.textContent.trim() === ${JSON.stringify(text)})`;
-
 const showsText = (text) => `return document.body.innerText.includes(${JSON.stringify(text)})`;
 
 describe("batches in the program", () => {
   let service;
   let app;
   let folder;
-
-  // Presses on an element the way a person does, with the pointer.
-  async function press(expression, what) {
-    const at = await app.waitFor(centreOf(expression), { message: what });
-    await app.performActions([
-      {
-        type: "pointer",
-        id: "mouse",
-        parameters: { pointerType: "mouse" },
-        actions: [
-          { type: "pointerMove", origin: "viewport", x: at.x, y: at.y },
-          { type: "pointerDown", button: 0 },
-          { type: "pointerUp", button: 0 },
-        ],
-      },
-    ]);
-  }
 
   // Signs in through storage and opens a screen afresh, so every test starts on a page with no socket of before.
   async function open(hashPath) {
@@ -119,13 +91,13 @@ describe("batches in the program", () => {
     for (const file of files) await writeFile(path.join(folder, file.name), file.bytes);
 
     await open("/batches");
-    await press(byText("button", "Upload Batch"), "the Upload Batch button");
-    await press("document.getElementById('upload-batch-property')", "the property choice");
-    await press(byText("[role=option]", property.name), "the property's option");
+    await app.press(byText("button", "Upload Batch"), "the Upload Batch button");
+    await app.press("document.getElementById('upload-batch-property')", "the property choice");
+    await app.press(byText("[role=option]", property.name), "the property's option");
     const input = await app.findElement("#upload-batch-files");
     await app.sendKeys(input, files.map((file) => path.join(folder, file.name)).join("\n"));
     await app.waitFor(showsText("2 files selected — scan one.pdf, photo.PNG"), { message: "the chosen files" });
-    await press(byText("[role=dialog] button", "Upload"), "the Upload button");
+    await app.press(byText("[role=dialog] button", "Upload"), "the Upload button");
 
     await app.waitFor(`return /^#\\/batches\\/batch-/.test(location.hash)`, { message: "the new batch's screen" });
     const [created] = service.records("batches");

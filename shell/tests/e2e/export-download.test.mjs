@@ -6,21 +6,10 @@ import { after, before, beforeEach, describe, it } from "node:test";
 
 import { startFakeFileManager } from "./desktop-doubles.mjs";
 import { administrator, startServiceDouble } from "./service-double.mjs";
-import { makeHome, startProgram, waitUntil } from "./harness.mjs";
+import { byText, centreOf, makeHome, startProgram, waitUntil } from "./harness.mjs";
 
 const property = { id: "p1", name: "Harbour Lights", isActive: true };
 const fileName = `${property.name} entries.xlsx`;
-
-// The centre of the first element the script's expression finds, brought into view; null when none is shown.
-const centreOf = (expression) => `
-  const element = ${expression};
-  if (!element || element.getClientRects().length === 0) return null;
-  element.scrollIntoView({ block: "center" });
-  const { x, y, width, height } = element.getBoundingClientRect();
-  return { x: Math.round(x + width / 2), y: Math.round(y + height / 2) };`;
-
-const byText = (selector, text) => `[...document.querySelectorAll(${JSON.stringify(selector)})]
-  .find((element) => element.textContent.trim() === ${JSON.stringify(text)})`;
 
 // The texts of the notices on screen, newest first, once every one of `texts` is among them.
 const noticesShowing = (texts) => `
@@ -33,33 +22,16 @@ describe("saving an export from the Exports screen in the program", () => {
   let downloads;
   let app;
 
-  // Presses on an element the way a person does, with the pointer.
-  async function press(expression, what) {
-    const at = await app.waitFor(centreOf(expression), { message: what });
-    await app.performActions([
-      {
-        type: "pointer",
-        id: "mouse",
-        parameters: { pointerType: "mouse" },
-        actions: [
-          { type: "pointerMove", origin: "viewport", x: at.x, y: at.y },
-          { type: "pointerDown", button: 0 },
-          { type: "pointerUp", button: 0 },
-        ],
-      },
-    ]);
-  }
-
   async function exportProperty() {
-    await press(byText("button", "Export Now"), "the Export Now button");
-    await press("document.getElementById('export-property')", "the property choice");
-    await press(byText("[role=option]", property.name), "the property's option");
+    await app.press(byText("button", "Export Now"), "the Export Now button");
+    await app.press("document.getElementById('export-property')", "the property choice");
+    await app.press(byText("[role=option]", property.name), "the property's option");
     await app.waitFor(
       `return document.querySelector("#export-property [data-slot=select-value]")?.textContent ===
          ${JSON.stringify(property.name)}`,
       { message: "the chosen property" },
     );
-    await press(byText("[role=dialog] button", "Download"), "the Download button");
+    await app.press(byText("[role=dialog] button", "Download"), "the Download button");
   }
 
   const waitForNotices = (...texts) =>

@@ -102,6 +102,18 @@ function exitOf(child) {
 
 class WebDriverError extends Error {}
 
+// A script body: the centre of the first element the expression finds, brought into view; null when none is shown.
+export const centreOf = (expression) => `
+  const element = ${expression};
+  if (!element || element.getClientRects().length === 0) return null;
+  element.scrollIntoView({ block: "center" });
+  const { x, y, width, height } = element.getBoundingClientRect();
+  return { x: Math.round(x + width / 2), y: Math.round(y + height / 2) };`;
+
+// An expression: the first element matching the selector whose whole text is `text`.
+export const byText = (selector, text) => `[...document.querySelectorAll(${JSON.stringify(selector)})]
+  .find((element) => element.textContent.trim() === ${JSON.stringify(text)})`;
+
 class Program {
   #driver;
   #driverOutput;
@@ -164,6 +176,23 @@ class Program {
   async performActions(actions) {
     await this.#command("POST", "/actions", { actions });
     await this.#command("DELETE", "/actions");
+  }
+
+  /** Presses, with the pointer as a person does, on the element that a script's expression finds (see centreOf). */
+  async press(expression, what) {
+    const at = await this.waitFor(centreOf(expression), { message: what });
+    await this.performActions([
+      {
+        type: "pointer",
+        id: "mouse",
+        parameters: { pointerType: "mouse" },
+        actions: [
+          { type: "pointerMove", origin: "viewport", x: at.x, y: at.y },
+          { type: "pointerDown", button: 0 },
+          { type: "pointerUp", button: 0 },
+        ],
+      },
+    ]);
   }
 
   /** The WebDriver reference of the first element that a CSS selector finds. */
