@@ -223,7 +223,8 @@ describe("review item screen", () => {
 
     await page.getByRole("button", { name: "Reject" }).click();
     await expect.poll(held.arrived).toBe(true);
-    expect(await page.getByRole("button", { name: "Approve" }).isDisabled()).toBe(true);
+    // The request can reach the service before the screen has drawn its pending state.
+    await expect.poll(() => page.getByRole("button", { name: "Approve" }).isDisabled()).toBe(true);
     expect(await page.getByLabel("Notes (optional)").isDisabled()).toBe(true);
     expect(await field("Full Name").isDisabled()).toBe(true);
     await page.getByRole("link", { name: "Exports" }).click();
