@@ -247,5 +247,30 @@ TEST(BodyParts, ForgetsCallsWhosePartsStopArriving) {
     EXPECT_TRUE(std::holds_alternative<SchemeAnswer>(parts.take(part_of(body, 0, 10), now)));
 }
 
+TEST(ExpectedPartBytes, TellsThePartLengthFromItsHeadersOnly) {
+    using List = std::vector<std::pair<std::string, std::string>>;
+    const std::string length = std::to_string(10 * body_part_bytes + 3);
+    const struct {
+        List headers;
+        std::optional<std::size_t> expected;
+    } cases[] = {
+        {{{"Tolvarin-Part-Offset", "0"}, {"Tolvarin-Body-Length", length}}, body_part_bytes},
+        {{{"tolvarin-body-length", length}, {"TOLVARIN-PART-OFFSET", std::to_string(10 * body_part_bytes)}},
+         3},
+        {{{"Tolvarin-Part-Offset", std::to_string(body_part_bytes)}, {"Tolvarin-Body-Length", "5"}},
+         std::nullopt},
+        {{{"Tolvarin-Part-Offset", "5"}, {"Tolvarin-Body-Length", "5"}}, std::nullopt},
+        {{{"Tolvarin-Part-Offset", "0"}}, std::nullopt},
+        {{{"Tolvarin-Part-Offset", "0x0"}, {"Tolvarin-Body-Length", length}}, std::nullopt},
+        {{{"Tolvarin-Part-Offset", "0"}, {"Tolvarin-Body-Length", "-1"}}, std::nullopt},
+        {{{"Tolvarin-Part-Offset", "0"}, {"Tolvarin-Body-Length", "99999999999999999999999"}}, std::nullopt},
+        {{{"Content-Type", "application/octet-stream"}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(expected_part_bytes(c.headers), c.expected)
+            << c.headers.front().first << ": " << c.headers.front().second;
+    }
+}
+
 } // namespace
 } // namespace tolvarin

@@ -29,6 +29,26 @@ std::optional<std::uint64_t> decimal(const std::string& text) {
 
 } // namespace
 
+std::optional<std::size_t>
+expected_part_bytes(const std::vector<std::pair<std::string, std::string>>& headers) {
+    static const std::string offset_name = lower(part_offset_header);
+    static const std::string length_name = lower(body_length_header);
+    std::optional<std::uint64_t> offset;
+    std::optional<std::uint64_t> length;
+    for (const auto& [name, value] : headers) {
+        const std::string key = lower(name);
+        if (key == offset_name) {
+            offset = decimal(value);
+        } else if (key == length_name) {
+            length = decimal(value);
+        }
+    }
+    if (!offset || !length || *offset >= *length) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(std::min<std::uint64_t>(*length - *offset, body_part_bytes));
+}
+
 BodyParts::BodyParts(std::string invocation_key, BodySinkOpener open_sink)
     : invocation_key_(std::move(invocation_key)), open_sink_(std::move(open_sink)) {}
 

@@ -7,11 +7,20 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace tolvarin {
+
+// The length of the part a request of the bridge scheme carries, from its part offset and body length
+// headers (names in any letter case): the rest of the body, at most body_part_bytes. None for a request that
+// is not a part or whose headers do not make sense.
+std::optional<std::size_t>
+expected_part_bytes(const std::vector<std::pair<std::string, std::string>>& headers);
 
 // The parts of large raw bodies (bridge_protocol.h), kept until each call's last part is in. One per web
 // view; main thread only.

@@ -282,6 +282,9 @@ class TempFileSink : public BodySink {
             return std::unexpected(write_failure(target.path, system_error_text(errno)));
         }
         if (replace && S_ISREG(existing.st_mode) && give_name(written, existing.st_mode & 07777, target)) {
+            // The replaced file goes with its last descriptor, and giving back its storage takes a while for
+            // a large one: that is done beside the answer rather than before it.
+            runner_([replaced = std::make_shared<FileDescriptor>(std::move(*file))] {});
             return nlohmann::json(nullptr);
         }
         // Appending, or a target that is not a plain file or cannot be replaced: the bytes go into it.

@@ -45,6 +45,7 @@ UriScheme make_ipc_scheme(const CommandBridge& bridge, std::string window_label)
     return UriScheme{
         .name = std::string(bridge_scheme),
         .max_body_bytes = max_call_body_bytes,
+        .expected_body_bytes = expected_part_bytes,
         .handler =
             [&bridge, parts, label = std::move(window_label)](UriSchemeRequest request,
                                                               SchemeResponder respond) {

@@ -41,6 +41,10 @@ struct UriScheme {
     std::string name; // "tolvarin" for tolvarin://localhost/...
     // Request bodies up to this size are read before the handler runs; 0 means bodies are never read.
     std::size_t max_body_bytes = 0;
+    // The length a request's body will have, when its headers tell it: the engine gives no Content-Length,
+    // and a buffer of the right size is filled without being grown and moved. Only a guide: a body of another
+    // length is read whole all the same.
+    std::function<std::optional<std::size_t>(const HeaderList&)> expected_body_bytes;
     // Runs on the main thread; may answer later from another thread.
     std::function<void(UriSchemeRequest, SchemeResponder)> handler;
 };

@@ -1,7 +1,7 @@
 #include "platform/gtk/uri_scheme_registration.h"
 
-#include "bridge/part_buffers.h"
 #include "platform/event_loop.h"
+#include "platform/gtk/body_reading.h"
 #include "platform/gtk/committed_page.h"
 #include "platform/gtk/gobject_ptr.h"
 
@@ -15,11 +15,6 @@
 
 namespace tolvarin {
 namespace {
-
-// How much a body of unknown length grows at a time, and the most read in one turn of the main loop, so that
-// a large body is read without holding up the window.
-constexpr gsize body_chunk_bytes = 1024 * 1024;
-constexpr gsize max_read_bytes = 8 * 1024 * 1024;
 
 // A request between its arrival and its answer. The last reference may be dropped on a worker thread;
 // WebKit's objects are released on the main thread only.
@@ -117,64 +112,6 @@ std::string too_large_text(std::size_t limit) {
     return "the request body is larger than " + std::to_string(limit) + " bytes";
 }
 
-// Reads the body on the main loop, straight into the request's buffer, until its end or until it passes the
-// scheme's limit, then hands the complete request to the handler. A body of declared length is read into a
-// buffer of that size; one without, or one longer than declared, grows it by a chunk at a time.
-struct BodyRead {
-    const UriScheme* scheme;
-    UriSchemeRequest request;
-    std::shared_ptr<PendingRequest> pending;
-    GObjectPtr<GInputStream> stream;
-    std::size_t filled = 0;
-};
-
-void deliver(std::unique_ptr<BodyRead> read) {
-    read->scheme->handler(std::move(read->request), make_responder(std::move(read->pending)));
-}
-
-void refuse_body(std::unique_ptr<BodyRead> read, std::string reason, bool too_large) {
-    read->request.body.clear();
-    read->request.body_error = std::move(reason);
-    read->request.body_too_large = too_large;
-    deliver(std::move(read));
-}
-
-void read_next_chunk(std::unique_ptr<BodyRead> read);
-
-void on_chunk_read(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<BodyRead> read(static_cast<BodyRead*>(data));
-    GErrorPtr error;
-    const gssize size = g_input_stream_read_finish(G_INPUT_STREAM(source), result, error.out());
-    if (size < 0) {
-        refuse_body(std::move(read), std::string("the request body could not be read: ") + error.message(),
-                    false);
-        return;
-    }
-    if (size == 0) {
-        read->request.body.resize(read->filled);
-        deliver(std::move(read));
-        return;
-    }
-    read->filled += static_cast<std::size_t>(size);
-    if (read->filled > read->scheme->max_body_bytes) {
-        refuse_body(std::move(read), too_large_text(read->scheme->max_body_bytes), true);
-        return;
-    }
-    read_next_chunk(std::move(read));
-}
-
-void read_next_chunk(std::unique_ptr<BodyRead> read) {
-    std::vector<std::uint8_t>& body = read->request.body;
-    if (read->filled == body.size()) {
-        // One byte past the limit is enough to tell a body that is too large.
-        body.resize(std::min(body.size() + body_chunk_bytes, read->scheme->max_body_bytes + 1));
-    }
-    const gsize room = std::min(body.size() - read->filled, max_read_bytes);
-    std::uint8_t* into = body.data() + read->filled;
-    GInputStream* stream = read->stream.get();
-    g_input_stream_read_async(stream, into, room, G_PRIORITY_DEFAULT, nullptr, on_chunk_read, read.release());
-}
-
 void on_request(WebKitURISchemeRequest* raw, gpointer data) {
     const auto& scheme = *static_cast<const UriScheme*>(data);
     UriSchemeRequest request;
@@ -190,21 +127,22 @@ void on_request(WebKitURISchemeRequest* raw, gpointer data) {
     if (scheme.max_body_bytes > 0) {
         auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(raw));
         if (stream) {
-            if (auto length = declared_length(request.headers); length && *length > scheme.max_body_bytes) {
+            auto length = declared_length(request.headers);
+            if (length && *length > scheme.max_body_bytes) {
                 request.body_error = too_large_text(scheme.max_body_bytes);
                 request.body_too_large = true;
             } else {
-                if (length) {
-                    // With room for the read that finds the end, so that it does not move the whole body.
-                    const std::size_t room = *length + body_chunk_bytes;
-                    if (*length >= part_buffer_min_bytes) {
-                        request.body = part_buffer(room);
-                    }
-                    request.body.reserve(room);
-                    request.body.resize(*length);
+                if (!length && scheme.expected_body_bytes) {
+                    length = scheme.expected_body_bytes(request.headers);
                 }
-                read_next_chunk(std::make_unique<BodyRead>(&scheme, std::move(request), std::move(pending),
-                                                           std::move(stream)));
+                auto waiting = std::make_shared<UriSchemeRequest>(std::move(request));
+                read_body(std::move(stream), length, scheme.max_body_bytes,
+                          [&scheme, waiting, pending = std::move(pending)](ReadBody body) {
+                              waiting->body = std::move(body.bytes);
+                              waiting->body_error = std::move(body.error);
+                              waiting->body_too_large = body.too_large;
+                              scheme.handler(std::move(*waiting), make_responder(pending));
+                          });
                 return;
             }
         }

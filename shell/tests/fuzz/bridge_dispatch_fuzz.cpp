@@ -153,7 +153,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string_view rest = text;
         while (!rest.empty()) {
             const std::size_t end = rest.find(separator);
-            auto parsed = parse_scheme_request(scheme_request(rest.substr(0, end), page));
+            SchemeRequest request = scheme_request(rest.substr(0, end), page);
+            // The length a part's buffer is made before its body is read: never more than a part.
+            if (const auto expected = expected_part_bytes(request.headers);
+                expected && (*expected == 0 || *expected > body_part_bytes)) {
+                __builtin_trap();
+            }
+            auto parsed = parse_scheme_request(std::move(request));
             rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + separator.size());
             if (auto* call = std::get_if<CommandCall>(&parsed)) {
                 if ((mode & 2) != 0) {

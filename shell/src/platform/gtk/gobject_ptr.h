@@ -60,6 +60,7 @@ class GErrorPtr {
     GError** out() { return &error_; }
     const char* message() const { return error_ != nullptr ? error_->message : "unknown error"; }
     explicit operator bool() const { return error_ != nullptr; }
+    bool matches(GQuark domain, gint code) const { return g_error_matches(error_, domain, code) != FALSE; }
 
   private:
     GError* error_ = nullptr;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/gtk/gobject_ptr.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <gio/gio.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvarin {
+
+// A request body read to its end, or why it was not.
+struct ReadBody {
+    std::vector<std::uint8_t> bytes; // empty when there is an error
+    std::optional<std::string> error;
+    bool too_large = false; // the error is the size limit's
+};
+
+// Reads `stream` to its end on the main loop, straight into the body's buffer, and hands the body to `done`
+// on the main thread.
+// - `expected_bytes`: the length the body should have, when something tells it. The buffer is made that size
+//   at once (a large one from the part buffers) and the read that finds the end goes to a small buffer of its
+//   own. A body of another length is read whole all the same; one of unknown length grows a chunk at a time.
+// - A body longer than `max_bytes` is refused as too large.
+// - A stream that can be read without waiting (the engine's bodies, held in memory) is read that way, up to a
+//   few MiB in one turn of the main loop; any other is read asynchronously.
+void read_body(GObjectPtr<GInputStream> stream, std::optional<std::size_t> expected_bytes,
+               std::size_t max_bytes, std::function<void(ReadBody)> done);
+
+} // namespace tolvarin
