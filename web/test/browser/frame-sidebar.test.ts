@@ -71,13 +71,15 @@ describe("sidebar", () => {
     await waitForPath(suite, "/login");
     await page.getByRole("button", { name: "Sign In" }).waitFor();
 
-    // Nothing was kept: back in the frame within the count's freshness, it is asked for again.
+    // Nothing was kept: back in the frame within the count's freshness, it is asked for again. The frame may
+    // ask before the landing screen's address is even shown, so requests are counted from the sign-in on.
+    const beforeSignIn = service.requests().length;
     await submitSignIn(suite, ADMIN.email, ADMIN.password);
     await waitForPath(suite, "/dashboard");
-    service.clearRequests();
-    await page.evaluate((target) => (window.location.hash = target), FRAME_PATH);
     await expect
-      .poll(() => service.requests().some((request) => request.path === "/review"), { timeout: 10_000 })
+      .poll(() => service.requests().slice(beforeSignIn).some((request) => request.path === "/review"), {
+        timeout: 10_000,
+      })
       .toBe(true);
     expect((await storedKeys(suite))[ACTIVE_PROPERTY_KEY]).toBeUndefined();
   });
