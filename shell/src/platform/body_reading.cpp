@@ -15,10 +15,6 @@ namespace {
 constexpr std::size_t body_chunk_bytes = 1024 * 1024;
 constexpr std::size_t max_turn_bytes = 8 * 1024 * 1024;
 
-std::string too_large_text(std::size_t limit) {
-    return "the request body is larger than " + std::to_string(limit) + " bytes";
-}
-
 struct BodyRead {
     GObjectPtr<GInputStream> stream;
     std::size_t max_bytes = 0;
@@ -61,7 +57,7 @@ bool count_read(std::unique_ptr<BodyRead>& read, const std::uint8_t* into, std::
     }
     read->filled += size;
     if (read->filled > read->max_bytes) {
-        refuse(std::move(read), too_large_text(read->max_bytes), true);
+        refuse(std::move(read), body_too_large_text(read->max_bytes), true);
         return false;
     }
     return true;
@@ -127,6 +123,10 @@ void read_next(std::unique_ptr<BodyRead> read) {
 }
 
 } // namespace
+
+std::string body_too_large_text(std::size_t limit) {
+    return "the request body is larger than " + std::to_string(limit) + " bytes";
+}
 
 void read_body(GObjectPtr<GInputStream> stream, std::optional<std::size_t> expected_bytes,
                std::size_t max_bytes, std::function<void(ReadBody)> done) {

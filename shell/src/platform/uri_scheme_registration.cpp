@@ -108,10 +108,6 @@ std::optional<std::uint64_t> declared_length(const HeaderList& headers) {
     return std::nullopt;
 }
 
-std::string too_large_text(std::size_t limit) {
-    return "the request body is larger than " + std::to_string(limit) + " bytes";
-}
-
 void on_request(WebKitURISchemeRequest* raw, gpointer data) {
     const auto& scheme = *static_cast<const UriScheme*>(data);
     UriSchemeRequest request;
@@ -129,7 +125,7 @@ void on_request(WebKitURISchemeRequest* raw, gpointer data) {
         if (stream) {
             auto length = declared_length(request.headers);
             if (length && *length > scheme.max_body_bytes) {
-                request.body_error = too_large_text(scheme.max_body_bytes);
+                request.body_error = body_too_large_text(scheme.max_body_bytes);
                 request.body_too_large = true;
             } else {
                 if (!length && scheme.expected_body_bytes) {

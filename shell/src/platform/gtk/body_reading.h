@@ -19,6 +19,9 @@ struct ReadBody {
     bool too_large = false; // the error is the size limit's
 };
 
+// The refusal of a body longer than `limit` bytes.
+std::string body_too_large_text(std::size_t limit);
+
 // Reads `stream` to its end on the main loop, straight into the body's buffer, and hands the body to `done`
 // on the main thread.
 // - `expected_bytes`: the length the body should have, when something tells it. The buffer is made that size
