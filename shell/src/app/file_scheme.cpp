@@ -8,6 +8,7 @@ UriScheme make_file_scheme(const EmbeddedFiles& files) {
     return UriScheme{
         .name = std::string(file_scheme_name),
         .max_body_bytes = 0,
+        .expected_body_bytes = {},
         .handler =
             [&files](UriSchemeRequest request, SchemeResponder respond) {
                 run_in_background([&files, uri = std::move(request.uri), respond = std::move(respond)] {

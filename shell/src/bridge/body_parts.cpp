@@ -81,43 +81,46 @@ std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock:
     if (!offset || !length) {
         return refuse("the part's offset or the body's length is not a decimal number");
     }
-    if (*length > max_call_body_bytes) {
+    const std::uint64_t part_offset = *offset;
+    const std::uint64_t body_length = *length;
+    if (body_length > max_call_body_bytes) {
         if (body != bodies_.end()) {
             forget(body);
         }
         return oversized_call_answer();
     }
-    if (*offset > *length || part->size() > *length - *offset) {
+    if (part_offset > body_length || part->size() > body_length - part_offset) {
         return refuse("the part lies outside the body");
     }
     if (body == bodies_.end()) {
-        if (kept_ + *length > max_kept_bytes) {
+        if (kept_ + body_length > max_kept_bytes) {
             return refuse("too many large calls are under way at once");
         }
-        body = bodies_.emplace(key, Body{.length = *length}).first;
-        kept_ += *length;
+        Body fresh{.length = body_length, .parts = {}, .sink = nullptr, .received = 0, .last_part = now};
+        body = bodies_.emplace(key, std::move(fresh)).first;
+        kept_ += body->second.length;
         if (open_sink_) {
-            body->second.sink = open_sink_(call, *length);
+            body->second.sink = open_sink_(call, body->second.length);
         }
-    } else if (body->second.length != *length) {
+    } else if (body->second.length != body_length) {
         return refuse("the parts of the call name different body lengths");
     }
     Body& kept = body->second;
     // The part must not overlap the parts before and after it.
-    const auto after = kept.parts.lower_bound(*offset);
-    const bool overlaps_after = after != kept.parts.end() && after->first < *offset + part->size();
+    const auto after = kept.parts.lower_bound(part_offset);
+    const bool overlaps_after = after != kept.parts.end() && after->first < part_offset + part->size();
     const bool overlaps_before =
-        after != kept.parts.begin() && std::prev(after)->first + std::prev(after)->second.size > *offset;
+        after != kept.parts.begin() && std::prev(after)->first + std::prev(after)->second.size > part_offset;
     if (overlaps_after || overlaps_before) {
         return refuse("the part overlaps another part of the body");
     }
     kept.received += part->size();
     const std::uint64_t size = part->size();
     if (kept.sink) {
-        kept.sink->put(*offset, std::move(*part));
-        kept.parts.emplace_hint(after, *offset, Part{.size = size, .bytes = {}});
+        kept.sink->put(part_offset, std::move(*part));
+        kept.parts.emplace_hint(after, part_offset, Part{.size = size, .bytes = {}});
     } else {
-        kept.parts.emplace_hint(after, *offset, Part{.size = size, .bytes = std::move(*part)});
+        kept.parts.emplace_hint(after, part_offset, Part{.size = size, .bytes = std::move(*part)});
     }
     kept.last_part = now;
     if (kept.received < kept.length) {
