@@ -1,9 +1,9 @@
 #include "bridge/body_parts.h"
 
 #include "bridge/bridge_protocol.h"
+#include "text/ascii_case.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <iterator>
 #include <optional>
@@ -11,12 +11,9 @@
 namespace tolvarin {
 namespace {
 
-std::string lower(std::string_view text) {
-    std::string result(text);
-    std::ranges::transform(result, result.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
+// The part headers' names as calls hold them.
+const std::string offset_name = ascii_lowercase(part_offset_header);
+const std::string length_name = ascii_lowercase(body_length_header);
 
 std::optional<std::uint64_t> decimal(const std::string& text) {
     std::uint64_t value = 0;
@@ -31,12 +28,10 @@ std::optional<std::uint64_t> decimal(const std::string& text) {
 
 std::optional<std::size_t>
 expected_part_bytes(const std::vector<std::pair<std::string, std::string>>& headers) {
-    static const std::string offset_name = lower(part_offset_header);
-    static const std::string length_name = lower(body_length_header);
     std::optional<std::uint64_t> offset;
     std::optional<std::uint64_t> length;
     for (const auto& [name, value] : headers) {
-        const std::string key = lower(name);
+        const std::string key = ascii_lowercase(name);
         if (key == offset_name) {
             offset = decimal(value);
         } else if (key == length_name) {
@@ -53,8 +48,6 @@ BodyParts::BodyParts(std::string invocation_key, BodySinkOpener open_sink)
     : invocation_key_(std::move(invocation_key)), open_sink_(std::move(open_sink)) {}
 
 std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock::time_point now) {
-    static const std::string offset_name = lower(part_offset_header);
-    static const std::string length_name = lower(body_length_header);
     const auto offset_header = call.headers.find(offset_name);
     const auto length_header = call.headers.find(length_name);
     if (offset_header == call.headers.end() && length_header == call.headers.end()) {

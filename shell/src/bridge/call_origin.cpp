@@ -1,17 +1,12 @@
 #include "bridge/call_origin.h"
 
+#include "text/ascii_case.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace tolvarin {
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string result(text);
-    std::ranges::transform(result, result.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
 
 bool scheme_character(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
@@ -36,7 +31,7 @@ std::optional<std::string> origin_of_address(std::string_view address) {
         !std::all_of(address.begin(), address.begin() + colon, scheme_character)) {
         return std::nullopt;
     }
-    const std::string scheme = lower(address.substr(0, colon));
+    const std::string scheme = ascii_lowercase(address.substr(0, colon));
     if (scheme == "file") {
         return std::nullopt;
     }
@@ -59,7 +54,7 @@ std::optional<std::string> origin_of_address(std::string_view address) {
     if (host.empty()) {
         return std::nullopt;
     }
-    std::string origin = scheme + "://" + lower(host);
+    std::string origin = scheme + "://" + ascii_lowercase(host);
     if (!port.empty() && port != default_port(scheme)) {
         origin += ":" + std::string(port);
     }

@@ -3,10 +3,8 @@
 #include "bridge/bridge_protocol.h"
 #include "bridge/call_ids.h"
 #include "bridge/json_text.h"
+#include "text/ascii_case.h"
 #include "text/utf8_text.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace tolvarin {
 namespace {
@@ -16,12 +14,6 @@ constexpr std::size_t command_field = 1;
 constexpr std::size_t callback_field = 2;
 constexpr std::size_t error_field = 3;
 constexpr std::size_t first_header = invoke_arguments_field + 1;
-
-std::string lower(std::string text) {
-    std::ranges::transform(text, text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 } // namespace
 
@@ -45,7 +37,7 @@ std::expected<CommandCall, std::string> parse_invoke_message(std::vector<std::st
     call.error_id = *error;
     call.payload = std::move(*payload);
     for (std::size_t i = first_header; i < fields.size(); i += 2) {
-        call.headers.insert_or_assign(lower(std::move(fields[i])), std::move(fields[i + 1]));
+        call.headers.insert_or_assign(ascii_lowercase(std::move(fields[i])), std::move(fields[i + 1]));
     }
     call.invocation_key = std::move(fields[key_field]);
     if (!sender.page_address.empty()) {

@@ -3,9 +3,8 @@
 #include "bridge/bridge_protocol.h"
 #include "bridge/json_text.h"
 #include "bridge/page_echo.h"
+#include "text/ascii_case.h"
 
-#include <algorithm>
-#include <cctype>
 #include <limits>
 
 namespace tolvarin {
@@ -20,12 +19,6 @@ std::expected<std::uint32_t, std::string> member_id(const json& message, const c
         return std::unexpected(std::string("the message's `") + name + "` is not an unsigned 32-bit number");
     }
     return static_cast<std::uint32_t>(*value);
-}
-
-std::string lower(std::string text) {
-    std::ranges::transform(text, text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 std::string bridge_call(std::string_view function) {
@@ -89,7 +82,7 @@ std::expected<CommandCall, std::string> parse_posted_message(std::string_view me
                 if (!value.is_string()) {
                     return std::unexpected("the header " + echo_text(name) + " is not a text");
                 }
-                call.headers.insert_or_assign(lower(name), value.get<std::string>());
+                call.headers.insert_or_assign(ascii_lowercase(name), value.get<std::string>());
             }
         }
     }

@@ -4,10 +4,9 @@
 #include "bridge/call_ids.h"
 #include "bridge/call_origin.h"
 #include "bridge/json_text.h"
+#include "text/ascii_case.h"
 #include "text/percent_encoding.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string_view>
 
 namespace tolvarin {
@@ -16,13 +15,6 @@ namespace {
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 constexpr std::string_view bridge_prefix = "ipc://localhost/";
-
-std::string lower(std::string_view text) {
-    std::string result(text);
-    std::ranges::transform(result, result.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
 
 std::string_view trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
@@ -89,10 +81,10 @@ std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest reque
 
     Headers headers;
     for (auto& [name, value] : request.headers) {
-        headers.insert_or_assign(lower(name), std::move(value));
+        headers.insert_or_assign(ascii_lowercase(name), std::move(value));
     }
     const auto header = [&](std::string_view name) -> const std::string* {
-        const auto found = headers.find(lower(name));
+        const auto found = headers.find(ascii_lowercase(name));
         return found == headers.end() ? nullptr : &found->second;
     };
     for (const std::string_view required :
@@ -116,7 +108,7 @@ std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest reque
         return malformed_call_answer("unknown content type");
     }
     const std::string media_type =
-        lower(trim(std::string_view(*content_type).substr(0, content_type->find(';'))));
+        ascii_lowercase(trim(std::string_view(*content_type).substr(0, content_type->find(';'))));
     Payload payload;
     if (media_type == "application/json") {
         const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());

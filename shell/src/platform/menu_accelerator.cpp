@@ -1,19 +1,13 @@
 #include "platform/gtk/menu_accelerator.h"
 
-#include <algorithm>
+#include "text/ascii_case.h"
+
 #include <array>
 #include <cctype>
 #include <string>
 
 namespace tolvarin {
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string result(text);
-    std::ranges::transform(result, result.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
 
 std::optional<GdkModifierType> modifier(std::string_view name) {
     static constexpr std::array<std::pair<std::string_view, GdkModifierType>, 10> names{{
@@ -28,7 +22,7 @@ std::optional<GdkModifierType> modifier(std::string_view name) {
         {"option", GDK_MOD1_MASK},
         {"super", GDK_SUPER_MASK},
     }};
-    const std::string key = lower(name);
+    const std::string key = ascii_lowercase(name);
     if (key == "meta") {
         return GDK_SUPER_MASK;
     }
@@ -56,7 +50,7 @@ std::string key_name(std::string_view name) {
         {"right", "Right"},
         {"tab", "Tab"},
     }};
-    const std::string key = lower(name);
+    const std::string key = ascii_lowercase(name);
     for (const auto& [alias, desktop] : aliases) {
         if (alias == key) {
             return std::string(desktop);
