@@ -1,5 +1,8 @@
 #include "platform/gtk/body_reading.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <gio/gunixinputstream.h>
 #include <gtest/gtest.h>
 #include <optional>
@@ -99,6 +102,7 @@ TEST(ReadBody, WaitsForTheRestOfABodyThatArrivesInPieces) {
     const auto bytes = every_byte_value(100'000);
     const std::size_t first = 1000;
     ASSERT_EQ(::write(ends[1], bytes.data(), first), static_cast<ssize_t>(first));
+    ASSERT_EQ(::fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
 
     std::optional<ReadBody> result;
     read_body(std::move(stream), bytes.size(), mib, [&](ReadBody body) { result = std::move(body); });
@@ -106,10 +110,11 @@ TEST(ReadBody, WaitsForTheRestOfABodyThatArrivesInPieces) {
     std::size_t sent = first;
     while (!result) {
         if (sent < bytes.size()) {
+            // A full pipe waits for the reader, on the next turn of the loop.
             const auto wrote =
                 ::write(ends[1], bytes.data() + sent, std::min<std::size_t>(4096, bytes.size() - sent));
-            ASSERT_GT(wrote, 0);
-            sent += static_cast<std::size_t>(wrote);
+            ASSERT_TRUE(wrote > 0 || errno == EAGAIN);
+            sent += static_cast<std::size_t>(std::max<ssize_t>(wrote, 0));
             if (sent == bytes.size()) {
                 ::close(ends[1]);
             }
