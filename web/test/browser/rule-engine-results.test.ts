@@ -282,6 +282,8 @@ describe("rule engine routes", () => {
     await suite.openApp(path);
 
     await waitForPath(suite, "/dashboard");
-    expect(suite.service.requests().filter((request) => request.path !== "/auth/me")).toEqual([]);
+    // The frame and the dashboard may already be asking for their own rows; none of the rule engine's went out.
+    const frameAndDashboard = new Set(["/auth/me", "/review", "/properties", "/batches"]);
+    expect(suite.service.requests().filter((request) => !frameAndDashboard.has(request.path))).toEqual([]);
   });
 });
