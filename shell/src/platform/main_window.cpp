@@ -3,6 +3,7 @@
 #include "platform/event_loop.h"
 #include "platform/gtk/automation.h"
 #include "platform/gtk/committed_page.h"
+#include "platform/gtk/engine_downloads.h"
 #include "platform/gtk/main_window_state.h"
 #include "platform/gtk/pixbuf_image.h"
 #include "platform/gtk/web_context.h"
@@ -238,6 +239,7 @@ std::expected<MainWindow, std::string> MainWindow::open(const WindowSettings& se
     g_signal_connect_object(state->web_view.get(), "close", G_CALLBACK(on_web_view_close), window,
                             GConnectFlags{});
     track_committed_page(state->web_view.get());
+    refuse_engine_downloads(state->context.get(), state->web_view.get());
 
 #if TOLVARIN_AUTOMATION
     allow_automation(state->context.get(), state->web_view.get());
