@@ -4,6 +4,7 @@ import assert from 'node:assert/strict'
 import { readFileSync } from 'node:fs'
 import path from 'node:path'
 import { describe, test } from 'node:test'
+import { types } from 'node:util'
 import vm from 'node:vm'
 
 const folder = process.env.TOLVARIN_BRIDGE_SCRIPTS
@@ -486,4 +487,151 @@ describe('drag regions', () => {
       ['ipc://localhost/plugin%3Awindow%7Cstart_dragging', 'ipc://localhost/plugin%3Awindow%7Cinternal_toggle_maximize'],
     )
   })
+})
+
+describe('the invocation key against page code that replaced built-ins', () => {
+  // Page code run after the bridge's scripts: it replaces the built-ins and prototype members a sender could
+  // use, and keeps every receiver, argument and value that reaches them, to look through once the calls went.
+  const replaceBuiltIns = `(() => {
+    const kept = new Set()
+    globalThis.kept = kept
+    const keep = (...values) => values.forEach((value) => kept.add(value))
+    const apply = Reflect.apply
+    const define = Object.defineProperty
+    const wrap = (owner, name) => {
+      const original = owner[name]
+      define(owner, name, {
+        configurable: true,
+        writable: true,
+        value: function (...args) {
+          keep(this, ...args)
+          return new.target ? Reflect.construct(original, args, new.target) : apply(original, this, args)
+        },
+      })
+    }
+    wrap(Array.prototype, 'push')
+    wrap(JSON, 'stringify')
+    for (const name of ['keys', 'assign', 'entries', 'values', 'fromEntries', 'defineProperty']) wrap(Object, name)
+    for (const name of ['apply', 'defineProperty', 'ownKeys', 'getOwnPropertyDescriptor']) wrap(Reflect, name)
+    for (const name of ['call', 'apply', 'bind']) wrap(Function.prototype, name)
+    for (const name of ['toLowerCase', 'slice', 'startsWith']) wrap(String.prototype, name)
+    wrap(Promise.prototype, 'then')
+    wrap(Promise, 'all')
+    wrap(Uint8Array.prototype, 'subarray')
+    wrap(globalThis, 'encodeURIComponent')
+    wrap(globalThis, 'String')
+    if (globalThis.Headers) wrap(Headers.prototype, 'forEach')
+    // What an engine reads of a request's options and headers, and what a serialiser asks of every object.
+    const read = ['toJSON', '__TOLVARIN_TO_IPC__', 'signal', 'window', 'cache', 'mode', 'redirect', Symbol.iterator]
+    for (const name of read) {
+      define(Object.prototype, name, { configurable: true, get() { keep(this) } })
+    }
+    const written = ['Tolvarin-Invoke-Key', 'tolvarin-invoke-key', '__TOLVARIN_INVOKE_KEY__', 'Tolvarin-Callback',
+      'Content-Type', 'Tolvarin-Part-Offset', 'path']
+    const catchWrites = (owner, name) =>
+      define(owner, name, {
+        configurable: true,
+        get() { keep(this) },
+        set(value) {
+          keep(this, value)
+          define(this, name, { value, writable: true, enumerable: true, configurable: true })
+        },
+      })
+    for (const name of written) catchWrites(Object.prototype, name)
+    for (let index = 0; index < 16; index += 1) catchWrites(Array.prototype, String(index))
+  })()`
+
+  // Whether the key is anywhere in what the page kept: in a value itself, or in the own members of an object
+  // it kept, read without running the page's getters.
+  function holdsKey(values) {
+    const seen = new Set()
+    const visit = (value, depth) => {
+      if (typeof value === 'string') return value.includes(manifest.key)
+      if (value === null || (typeof value !== 'object' && typeof value !== 'function') || seen.has(value) || depth > 4) {
+        return false
+      }
+      // Bodies are the caller's bytes.
+      if (ArrayBuffer.isView(value)) return false
+      seen.add(value)
+      if (types.isSet(value)) {
+        for (const entry of Set.prototype.values.call(value)) if (visit(entry, depth + 1)) return true
+      }
+      for (const name of Reflect.ownKeys(value)) {
+        const descriptor = Reflect.getOwnPropertyDescriptor(value, name)
+        if ('value' in descriptor && visit(descriptor.value, depth + 1)) return true
+      }
+      return false
+    }
+    return [...Set.prototype.values.call(values)].filter((value) => visit(value, 0))
+  }
+
+  // An engine's fetch: reads every member of the request options and asks the headers whether they are a list.
+  const engineFetch = (respond) => (url, init) => {
+    for (const member of ['body', 'cache', 'credentials', 'headers', 'integrity', 'keepalive', 'method', 'mode',
+      'redirect', 'referrer', 'referrerPolicy', 'signal', 'window']) {
+      void init[member]
+    }
+    void init.headers[Symbol.iterator]
+    return respond(url, init)
+  }
+  const partBytes = 4 * 1024 * 1024
+  const stored = answer('', { marker: 'stored' })
+  const partsShell = engineFetch((url, init) =>
+    Number(init.headers['Tolvarin-Part-Offset'] ?? 0) + init.body.byteLength < Number(init.headers['Tolvarin-Body-Length'] ?? 0)
+      ? stored()
+      : answer('null')(),
+  )
+
+  const cases = [
+    {
+      name: 'the reply handler',
+      page: { reply: () => Promise.resolve('jnull') },
+      calls: (bridge) => [
+        bridge.invoke('plugin:path|join', { paths: ['a'] }, { headers: { path: 'a.txt', options: '{}' } }),
+        bridge.invoke('plugin:path|join', { paths: ['a'] }, { headers: new Headers({ path: 'a.txt' }) }),
+      ],
+    },
+    {
+      name: 'a channel fetched after the reply handler',
+      page: { reply: () => Promise.resolve('c42'), fetch: engineFetch(answer('null')) },
+      calls: (bridge) => [bridge.invoke('plugin:image|rgba', { rid: 1 })],
+    },
+    {
+      name: 'the bridge scheme',
+      page: { fetch: engineFetch(answer('null')) },
+      calls: (bridge) => [
+        bridge.invoke('plugin:fs|write_file', new Uint8Array([1]), { headers: { path: 'a.txt', 'content-type': 'x' } }),
+        bridge.invoke('plugin:path|join', { paths: ['a'] }, { headers: { 'tolvarin-invoke-key': 'mine' } }),
+      ],
+    },
+    {
+      name: 'the bridge scheme in parts',
+      page: { fetch: partsShell },
+      calls: (bridge) => [bridge.invoke('plugin:fs|write_file', new Uint8Array(partBytes + 1), { headers: { path: 'a' } })],
+    },
+    {
+      name: 'posted messages',
+      page: {},
+      calls: (bridge) => [
+        bridge.invoke('plugin:path|join', { paths: ['a'] }, { headers: { path: 'a.txt' } }),
+        bridge.invoke('plugin:fs|write_file', new Uint8Array([1, 2]), { headers: { path: 'b.txt' } }),
+      ],
+    },
+  ]
+  for (const c of cases) {
+    test(`never reach page code through ${c.name}`, async () => {
+      const page = loadPage(c.page)
+      vm.runInContext(replaceBuiltIns, page.window)
+      const calls = c.calls(page.bridge)
+      await settle()
+      await settle()
+      await settle()
+      for (const message of page.posted) page.bridge.runCallback(message.callback, null)
+      await Promise.all(calls)
+      const kept = page.window.kept
+      assert.ok(kept.size > 0, 'the page code saw nothing at all')
+      assert.deepEqual(holdsKey(kept).map((value) => Object.prototype.toString.call(value)), [])
+      assert.ok(page.fetched.length + page.replied.length + page.posted.length > 0)
+    })
+  }
 })

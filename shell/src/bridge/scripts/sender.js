@@ -1,5 +1,8 @@
-// How calls travel to the shell. The invocation key of this launch lives only in this closure; the network
-// and message functions are taken before any page script runs, so no page script can wrap them to read it.
+// How calls travel to the shell. The invocation key of this launch lives only in this closure. Every built-in
+// the sender uses on the way to the shell is taken here, before any page script runs, and the key goes only
+// into values the sender builds itself, with no prototype a page could extend, and only to the engine's own
+// functions taken here: page code may replace any built-in or prototype member later and still never meets
+// the key. Answers hold nothing of the key and are read as they come.
 ;(function () {
   const bridge = window.__TOLVARIN_BRIDGE__
   const invokeKey = __TOLVARIN_LAUNCH_KEY__
@@ -8,61 +11,113 @@
 
   Object.defineProperty(bridge, 'mode', { value: Object.freeze({ pattern: 'plain' }), enumerable: true })
 
+  const apply = Reflect.apply
+  const defineProperty = Reflect.defineProperty
+  const ownKeys = Reflect.ownKeys
+  const ownProperty = Reflect.getOwnPropertyDescriptor
+  const stringify = JSON.stringify
+  const parseJson = JSON.parse
+  const toText = String
+  const toNumber = Number
+  const Failure = Error
+  const encodeComponent = encodeURIComponent
+  const objectTag = Object.prototype.toString
+  const isView = ArrayBuffer.isView
+  const Bytes = Uint8Array
+  const subarray = Uint8Array.prototype.subarray
+  const lowerCase = String.prototype.toLowerCase
+  const sliceText = String.prototype.slice
+  const PromiseType = Promise
+  const promiseAll = Promise.all
+  const promiseThen = Promise.prototype.then
+  const logger = window.console
+  const warn = logger.warn
+
   const fetchFromShell = window.fetch.bind(window)
   const handlers = window.webkit && window.webkit.messageHandlers
   const messageHandler = handlers && handlers[protocol.messageHandler]
   const postToShell = messageHandler ? messageHandler.postMessage.bind(messageHandler) : null
   const HeaderList = window.Headers
+  const headersForEach = HeaderList && HeaderList.prototype.forEach
   const replyHandler = handlers && handlers[protocol.replyHandler]
   const postForReply = replyHandler && HeaderList ? replyHandler.postMessage.bind(replyHandler) : null
   let schemeBlocked = false
   let replyBlocked = false
 
-  const tag = (v) => Object.prototype.toString.call(v)
-  const isRaw = (payload) => tag(payload) === '[object ArrayBuffer]' || ArrayBuffer.isView(payload)
+  const tag = (v) => apply(objectTag, v, [])
+  const isRaw = (payload) => tag(payload) === '[object ArrayBuffer]' || isView(payload)
   const rawBytes = (payload) =>
-    ArrayBuffer.isView(payload)
-      ? new Uint8Array(payload.buffer, payload.byteOffset, payload.byteLength)
-      : new Uint8Array(payload)
+    isView(payload) ? new Bytes(payload.buffer, payload.byteOffset, payload.byteLength) : new Bytes(payload)
+  const then = (promise, onDone, onFailed) => apply(promiseThen, promise, [onDone, onFailed])
   // Parts of a large body in flight at once.
   const partsInFlight = 4
 
-  function plainHeaders(headers) {
-    const record = {}
-    if (headers && typeof headers.forEach === 'function' && typeof headers.get === 'function') {
-      headers.forEach((value, name) => {
-        record[name] = value
-      })
-    } else if (headers) {
-      Object.assign(record, headers)
+  // A record without a prototype: setting a member never reaches a setter a page defined on Object.prototype,
+  // and the engine finds nothing inherited in it when it reads the record as request options or headers.
+  const record = () => ({ __proto__: null })
+  // Adds to the end of a list without Array.prototype.push or any setter a page defined for an index.
+  const append = (list, value) =>
+    defineProperty(list, list.length, { __proto__: null, value, writable: true, enumerable: true, configurable: true })
+
+  function copyRecord(source) {
+    const copy = record()
+    for (const name in source) {
+      copy[name] = source[name]
     }
-    return record
+    return copy
+  }
+
+  // The caller's headers, read once and copied out as texts: a Headers object through its own iteration, any
+  // other object by its own enumerable names.
+  function plainHeaders(headers) {
+    const copy = record()
+    if (!headers || typeof headers !== 'object') {
+      return copy
+    }
+    if (HeaderList && tag(headers) === '[object Headers]') {
+      apply(headersForEach, headers, [(value, name) => (copy[toText(name)] = toText(value))])
+    } else if (typeof headers.forEach === 'function' && typeof headers.get === 'function') {
+      headers.forEach((value, name) => (copy[toText(name)] = toText(value)))
+    } else {
+      const names = ownKeys(headers)
+      for (let i = 0; i < names.length; i += 1) {
+        const name = names[i]
+        const property = ownProperty(headers, name)
+        if (typeof name === 'string' && property && property.enumerable) {
+          copy[name] = toText(headers[name])
+        }
+      }
+    }
+    return copy
   }
 
   // Sets a header, dropping any caller header that differs only in letter case, so the shell's own headers
   // always arrive once.
-  function setHeader(record, name, value) {
-    for (const existing of Object.keys(record)) {
-      if (existing.toLowerCase() === name.toLowerCase()) {
-        delete record[existing]
+  function setHeader(headers, name, value) {
+    const lower = apply(lowerCase, name, [])
+    for (const existing in headers) {
+      if (apply(lowerCase, existing, []) === lower) {
+        delete headers[existing]
       }
     }
-    record[name] = value
+    headers[name] = value
   }
 
+  // The message is written out here rather than by JSON.stringify on an object holding the key, which would
+  // show it to any toJSON, replacer or getter a page set up; only the caller's own values are serialised.
   function sendByMessage(cmd, callback, error, payload, options) {
     if (!postToShell) {
-      throw new Error('the shell accepts no posted messages in this page')
+      throw new Failure('the shell accepts no posted messages in this page')
     }
+    const member = (name, text) => (text === undefined ? '' : `,${stringify(name)}:${text}`)
     postToShell(
-      serialize({
-        cmd,
-        callback,
-        error,
-        payload,
-        options: { ...options, schemeBlocked: true },
-        [protocol.invocationKeyMember]: invokeKey,
-      }),
+      `{${stringify(protocol.invocationKeyMember)}:${stringify(invokeKey)}` +
+        member('cmd', stringify(cmd)) +
+        member('callback', stringify(callback)) +
+        member('error', stringify(error)) +
+        member('payload', serialize(payload)) +
+        member('options', serialize({ ...options, schemeBlocked: true })) +
+        '}',
     )
   }
 
@@ -78,41 +133,53 @@
   }
 
   // The page could not send the call as it sends calls: from now on they travel as posted messages.
-  function moveToPostedMessages(failure, call) {
-    console.warn('The shell refused the bridge scheme; calls now travel as posted messages.', failure)
+  function moveToPostedMessages(failure, cmd, callback, error, payload, options) {
+    apply(warn, logger, ['The shell refused the bridge scheme; calls now travel as posted messages.', failure])
     schemeBlocked = true
-    send(...call)
+    send(cmd, callback, error, payload, options)
   }
 
   // Calls with JSON arguments go to the reply handler: no request to build and no answer script to run. Headers
-  // are read as fetch reads them, so a header that the bridge scheme could not carry fails here as well.
+  // are read as fetch reads them, so a header that the bridge scheme could not carry fails here as well. The
+  // list that carries the key is built last, from texts only.
   function sendByReply(cmd, callback, error, payload, options) {
-    const fields = [invokeKey, cmd, String(callback), String(error), serialize(payload)]
+    const body = serialize(payload)
+    const headerTexts = []
     try {
-      new HeaderList(options.headers).forEach((value, name) => fields.push(name, value))
+      apply(headersForEach, new HeaderList(options.headers), [
+        (value, name) => {
+          append(headerTexts, name)
+          append(headerTexts, value)
+        },
+      ])
     } catch (failure) {
-      moveToPostedMessages(failure, [cmd, callback, error, payload, options])
+      moveToPostedMessages(failure, cmd, callback, error, payload, options)
       return
     }
-    postForReply(fields).then(
+    const fields = [invokeKey, cmd, toText(callback), toText(error), body]
+    for (let i = 0; i < headerTexts.length; i += 1) {
+      append(fields, headerTexts[i])
+    }
+    then(
+      postForReply(fields),
       (reply) => {
         // The shell leaves a call with a wrong invocation key unanswered.
         if (typeof reply !== 'string') {
           return
         }
-        const answer = reply.slice(1)
+        const answer = apply(sliceText, reply, [1])
         if (reply[0] === protocol.replyJson) {
-          bridge.runCallback(callback, JSON.parse(answer))
+          bridge.runCallback(callback, parseJson(answer))
         } else if (reply[0] === protocol.replyChannel) {
-          sendByScheme(protocol.channelFetchKey, callback, error, {}, {
-            headers: { [protocol.channelIdHeader]: answer },
-          })
+          const channel = record()
+          channel[protocol.channelIdHeader] = answer
+          sendByScheme(protocol.channelFetchKey, callback, error, {}, { headers: channel })
         } else {
           bridge.runCallback(error, answer)
         }
       },
       (failure) => {
-        console.warn('The shell did not reply to a call; calls now travel over the bridge scheme.', failure)
+        apply(warn, logger, ['The shell did not reply to a call; calls now travel over the bridge scheme.', failure])
         replyBlocked = true
         send(cmd, callback, error, payload, options)
       },
@@ -138,35 +205,42 @@
       }
       const offset = next
       next += protocol.partBytes
-      const partHeaders = { ...headers }
-      setHeader(partHeaders, protocol.partOffsetHeader, String(offset))
-      setHeader(partHeaders, protocol.bodyLengthHeader, String(bytes.byteLength))
-      const body = bytes.subarray(offset, offset + protocol.partBytes)
-      return fetchFromShell(address, { method: 'POST', body, headers: partHeaders }).then((response) => {
+      const partHeaders = copyRecord(headers)
+      setHeader(partHeaders, protocol.partOffsetHeader, toText(offset))
+      setHeader(partHeaders, protocol.bodyLengthHeader, toText(bytes.byteLength))
+      const body = apply(subarray, bytes, [offset, offset + protocol.partBytes])
+      return then(fetchFromShell(address, { __proto__: null, method: 'POST', body, headers: partHeaders }), (response) => {
         const marker = response.headers.get(protocol.answerMarkerHeader)
         if (marker === protocol.partStored) {
           return sendParts()
         }
         answered = true
-        return readAnswer(response).then(
+        return then(
+          readAnswer(response),
           (data) => settle(marker === 'ok' ? callback : error, data),
-          (failure) => settle(error, String(failure)),
+          (failure) => settle(error, toText(failure)),
         )
       })
     }
-    Promise.all(Array.from({ length: partsInFlight }, sendParts)).then(
+    const inFlight = []
+    for (let i = 0; i < partsInFlight; i += 1) {
+      append(inFlight, sendParts())
+    }
+    then(
+      apply(promiseAll, PromiseType, [inFlight]),
       () => settle(error, 'the shell answered no part of the call'),
       (failure) => {
         if (!settled) {
           settled = true
-          moveToPostedMessages(failure, call)
+          moveToPostedMessages(failure, call[0], call[1], call[2], call[3], call[4])
         }
       },
     )
   }
 
   function sendByScheme(cmd, callback, error, payload, options) {
-    const headers = plainHeaders(options.headers)
+    // A fresh record: the options' own may have been shown to page code on the way here.
+    const headers = copyRecord(options.headers)
     let body
     if (isRaw(payload)) {
       setHeader(headers, 'Content-Type', 'application/octet-stream')
@@ -175,38 +249,44 @@
       setHeader(headers, 'Content-Type', 'application/json')
       body = serialize(payload)
     }
-    setHeader(headers, protocol.callbackHeader, String(callback))
-    setHeader(headers, protocol.errorHeader, String(error))
+    setHeader(headers, protocol.callbackHeader, toText(callback))
+    setHeader(headers, protocol.errorHeader, toText(error))
     setHeader(headers, protocol.invocationKeyHeader, invokeKey)
-    const address = `${protocol.scheme}://localhost/${encodeURIComponent(cmd)}`
+    const address = `${protocol.scheme}://localhost/${encodeComponent(cmd)}`
     if (isRaw(payload) && payload.byteLength > protocol.partBytes) {
       sendInParts(address, rawBytes(payload), headers, callback, error, [cmd, callback, error, payload, options])
       return
     }
-    fetchFromShell(address, { method: 'POST', body, headers }).then(
+    then(
+      fetchFromShell(address, { __proto__: null, method: 'POST', body, headers }),
       (response) => {
         const ok = response.headers.get(protocol.answerMarkerHeader) === 'ok'
-        return readAnswer(response).then(
+        return then(
+          readAnswer(response),
           (data) => bridge.runCallback(ok ? callback : error, data),
-          (failure) => bridge.runCallback(error, String(failure)),
+          (failure) => bridge.runCallback(error, toText(failure)),
         )
       },
-      (failure) => moveToPostedMessages(failure, [cmd, callback, error, payload, options]),
+      (failure) => moveToPostedMessages(failure, cmd, callback, error, payload, options),
     )
   }
 
+  // The caller's command name, callback ids and headers are copied out as plain values once, here.
   function send(cmd, callback, error, payload, options) {
-    const normalized = { ...options, headers: plainHeaders(options && options.headers) }
     try {
+      const name = toText(cmd)
+      const ids = [toNumber(callback), toNumber(error)]
+      const given = options && options.headers
+      const normalized = { ...options, headers: plainHeaders(given) }
       if (schemeBlocked) {
-        sendByMessage(cmd, callback, error, payload, normalized)
+        sendByMessage(name, ids[0], ids[1], payload, normalized)
       } else if (postForReply && !replyBlocked && !isRaw(payload)) {
-        sendByReply(cmd, callback, error, payload, normalized)
+        sendByReply(name, ids[0], ids[1], payload, normalized)
       } else {
-        sendByScheme(cmd, callback, error, payload, normalized)
+        sendByScheme(name, ids[0], ids[1], payload, normalized)
       }
     } catch (failure) {
-      bridge.runCallback(error, String(failure))
+      bridge.runCallback(error, toText(failure))
     }
   }
 
