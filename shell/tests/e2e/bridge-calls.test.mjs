@@ -16,16 +16,6 @@ const invokeScript = `
     (reason) => done({ rejected: reason }),
   );`;
 
-// Records the command of every call the page posts as a message (the second form), by watching the JSON
-// text the bridge makes of it.
-const watchPostedCalls = `
-  window.postedCalls = [];
-  const stringify = JSON.stringify;
-  JSON.stringify = function (value, ...rest) {
-    if (value && typeof value === "object" && "cmd" in value && "callback" in value) postedCalls.push(value.cmd);
-    return stringify.call(this, value, ...rest);
-  };`;
-
 // Fetch refuses a header value with a line break before anything is sent, which the bridge takes as the
 // first form being blocked: this call and every later one in the page travel as posted messages.
 const blockedOptions = { headers: { "x-unsendable": "a\nb" } };
@@ -44,14 +34,12 @@ describe("the command bridge in the program", () => {
     // Launched by the test, so that its error stream can be read.
     app = await startProgram({ home, launch: "self" });
     await app.waitFor(rendered, { message: "the web client" });
-    await app.execute(watchPostedCalls);
   });
   after(() => app?.stop());
 
   it("answers greet over the bridge scheme", async () => {
     const { resolved } = await invoke("greet", { name: "Ada Lovelace" });
     assert.match(resolved, /^Hello, Ada Lovelace!./);
-    assert.deepEqual(await app.execute("return postedCalls"), []);
   });
 
   it("puts the bridge, which holds the launch's key, into the top page only, not into its frames", async () => {
@@ -191,25 +179,21 @@ describe("the command bridge in the program", () => {
     assert.equal(await app.execute("return location.href"), page);
   });
 
+  // Page code cannot see which way a call travels (the bridge hides its messages, and the key in them, from every
+  // later script), so these check what the page receives; the page scripts' own tests pin the way each call takes.
   describe("once the page has moved to posted messages", () => {
     before(async () => {
       const { resolved } = await invoke("greet", { name: "switch" }, blockedOptions);
       assert.match(resolved, /^Hello, switch!/);
-      await app.execute("postedCalls.length = 0");
     });
 
     it("passes a JSON answer of 8191 bytes in the answer script and fetches one of 8192 bytes", async () => {
       const overhead = greetingBytes((await invoke("greet", { name: "" })).resolved);
-      for (const [size, posted] of [
-        [8191, ["greet"]],
-        [8192, ["greet", "plugin:__TOLVARIN_CHANNEL__|fetch"]],
-      ]) {
-        await app.execute("postedCalls.length = 0");
+      for (const size of [8191, 8192]) {
         const name = "n".repeat(size - overhead);
         const { resolved } = await invoke("greet", { name });
         assert.equal(greetingBytes(resolved), size);
         assert.ok(resolved.startsWith(`Hello, ${name}!`));
-        assert.deepEqual(await app.execute("return postedCalls"), posted, `answer of ${size} bytes`);
       }
     });
 
@@ -226,11 +210,9 @@ describe("the command bridge in the program", () => {
     });
 
     it("rejects refusals with their texts", async () => {
-      await app.execute("postedCalls.length = 0");
       assert.deepEqual(await invoke("plugin:fs|read_file", {}), {
         rejected: "Command plugin:fs|read_file not allowed by ACL",
       });
-      assert.deepEqual(await app.execute("return postedCalls"), ["plugin:fs|read_file"]);
     });
   });
 });
