@@ -1,6 +1,7 @@
 import { useState } from "react";
 
 import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
+import { saveWithNotice } from "@/layout/save-with-notice";
 import { toast } from "@/layout/toast";
 import {
   exportRequest,
@@ -51,16 +52,13 @@ export function ExportEntriesDialog({ open, onOpenChange }: ExportEntriesDialogP
       toast.error("Please select a property");
       return;
     }
-    download.mutate(exportRequest.property(propertyId, format, filter), {
+    saveWithNotice(download, exportRequest.property(propertyId, format, filter), {
+      success: "Export downloaded",
       onSuccess: () => {
-        toast.success("Export downloaded");
         onOpenChange(false);
         setPropertyId(null);
         setFilter(DEFAULT_FILTER);
         setFormat(DEFAULT_FORMAT);
-      },
-      onError: (error) => {
-        toast.error(error.message);
       },
     });
   };
