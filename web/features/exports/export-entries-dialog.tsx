@@ -1,7 +1,6 @@
 import { useState } from "react";
 
 import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
-import { saveWithNotice } from "@/layout/save-with-notice";
 import { toast } from "@/layout/toast";
 import {
   exportRequest,
@@ -52,13 +51,16 @@ export function ExportEntriesDialog({ open, onOpenChange }: ExportEntriesDialogP
       toast.error("Please select a property");
       return;
     }
-    saveWithNotice(download, exportRequest.property(propertyId, format, filter), {
-      success: "Export downloaded",
+    download.mutate(exportRequest.property(propertyId, format, filter), {
       onSuccess: () => {
+        toast.success("Export downloaded");
         onOpenChange(false);
         setPropertyId(null);
         setFilter(DEFAULT_FILTER);
         setFormat(DEFAULT_FORMAT);
+      },
+      onError: (error) => {
+        toast.error(error.message);
       },
     });
   };
