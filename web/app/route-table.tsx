@@ -3,13 +3,14 @@ import { replace, type RouteObject } from "react-router";
 
 import { RaiseToRoot } from "@/app/raise-to-root";
 import { RouteFallback } from "@/layout/route-fallback";
+import { ScreenError } from "@/layout/screen-error";
 
 // Matched against the hash part of the address. The root row only carries the spinner that stands while the
 // first screen's code loads; every row below it is a screen, loaded on first use.
 //
 // Order of the rows: the full-window screens (`login`, `select-property`), then the redirect of "/" itself,
 // then the frame row on "/" whose children are the signed-in screens with paths relative to it. The redirect
-// stands before the frame row so that it wins for "/" exactly. The application has no error screen of its own.
+// stands before the frame row so that it wins for "/" exactly.
 
 // A screen inside the frame. Its code loads when it is first shown, inside the frame's own suspense boundary: the
 // first screen after the frame appears shows the loading fallback in the main area, while a move from a shown
@@ -31,6 +32,76 @@ const belowTheFrameWithoutScreen: RouteObject = {
   ErrorBoundary: RaiseToRoot,
 };
 
+// The screens inside the frame. Each row catches what its own screen throws while it renders (or a screen whose
+// code cannot be loaded) and shows `ScreenError` in the main area, so the sidebar and the other screens go on
+// working; the application has no other error screen of its own.
+const frameScreens: RouteObject[] = [
+  {
+    path: "dashboard",
+    Component: frameScreen(async () => (await import("@/features/dashboard/dashboard-page")).DashboardPage),
+  },
+  {
+    path: "batches",
+    Component: frameScreen(async () => (await import("@/features/batches/batches-page")).BatchesPage),
+  },
+  {
+    path: "batches/:id",
+    Component: frameScreen(async () => (await import("@/features/batches/batch-detail-page")).BatchDetailPage),
+  },
+  {
+    path: "mail-items",
+    Component: frameScreen(async () => (await import("@/features/mail-items/mail-items-page")).MailItemsPage),
+  },
+  {
+    path: "mail-items/:id",
+    Component: frameScreen(
+      async () => (await import("@/features/mail-items/mail-item-detail-page")).MailItemDetailPage,
+    ),
+  },
+  {
+    path: "review",
+    Component: frameScreen(
+      async () => (await import("@/features/mail-items/review-queue-page")).ReviewQueuePage,
+    ),
+  },
+  {
+    path: "review/:itemId",
+    Component: frameScreen(async () => (await import("@/features/mail-items/review-item-page")).ReviewItemPage),
+  },
+  {
+    path: "codes",
+    Component: frameScreen(async () => (await import("@/features/schemas/codes-page")).CodesPage),
+  },
+  {
+    path: "rule-engine",
+    Component: frameScreen(
+      async () => (await import("@/features/rule-engine/rule-engine-page")).RuleEnginePage,
+    ),
+  },
+  {
+    path: "rule-engine/configure",
+    Component: frameScreen(
+      async () => (await import("@/features/rule-engine/rule-engine-configure-page")).RuleEngineConfigurePage,
+    ),
+  },
+  {
+    path: "schemas",
+    Component: frameScreen(async () => (await import("@/features/schemas/schemas-page")).SchemasPage),
+  },
+  {
+    path: "exports",
+    Component: frameScreen(async () => (await import("@/features/exports/exports-page")).ExportsPage),
+  },
+  {
+    path: "properties",
+    Component: frameScreen(async () => (await import("@/features/admin/properties-page")).PropertiesPage),
+  },
+  {
+    path: "users",
+    Component: frameScreen(async () => (await import("@/features/admin/users-page")).UsersPage),
+  },
+].map((row) => ({ ...row, ErrorBoundary: ScreenError }));
+
 export const routeTable: RouteObject[] = [
   {
     HydrateFallback: RouteFallback,
@@ -44,73 +115,7 @@ export const routeTable: RouteObject[] = [
       {
         path: "/",
         lazy: async () => ({ Component: (await import("@/layout/app-frame")).AppFrame }),
-        children: [
-          {
-            path: "dashboard",
-            Component: frameScreen(async () => (await import("@/features/dashboard/dashboard-page")).DashboardPage),
-          },
-          {
-            path: "batches",
-            Component: frameScreen(async () => (await import("@/features/batches/batches-page")).BatchesPage),
-          },
-          {
-            path: "batches/:id",
-            Component: frameScreen(async () => (await import("@/features/batches/batch-detail-page")).BatchDetailPage),
-          },
-          {
-            path: "mail-items",
-            Component: frameScreen(async () => (await import("@/features/mail-items/mail-items-page")).MailItemsPage),
-          },
-          {
-            path: "mail-items/:id",
-            Component: frameScreen(
-              async () => (await import("@/features/mail-items/mail-item-detail-page")).MailItemDetailPage,
-            ),
-          },
-          {
-            path: "review",
-            Component: frameScreen(
-              async () => (await import("@/features/mail-items/review-queue-page")).ReviewQueuePage,
-            ),
-          },
-          {
-            path: "review/:itemId",
-            Component: frameScreen(async () => (await import("@/features/mail-items/review-item-page")).ReviewItemPage),
-          },
-          {
-            path: "codes",
-            Component: frameScreen(async () => (await import("@/features/schemas/codes-page")).CodesPage),
-          },
-          {
-            path: "rule-engine",
-            Component: frameScreen(
-              async () => (await import("@/features/rule-engine/rule-engine-page")).RuleEnginePage,
-            ),
-          },
-          {
-            path: "rule-engine/configure",
-            Component: frameScreen(
-              async () => (await import("@/features/rule-engine/rule-engine-configure-page")).RuleEngineConfigurePage,
-            ),
-          },
-          {
-            path: "schemas",
-            Component: frameScreen(async () => (await import("@/features/schemas/schemas-page")).SchemasPage),
-          },
-          {
-            path: "exports",
-            Component: frameScreen(async () => (await import("@/features/exports/exports-page")).ExportsPage),
-          },
-          {
-            path: "properties",
-            Component: frameScreen(async () => (await import("@/features/admin/properties-page")).PropertiesPage),
-          },
-          {
-            path: "users",
-            Component: frameScreen(async () => (await import("@/features/admin/users-page")).UsersPage),
-          },
-          belowTheFrameWithoutScreen,
-        ],
+        children: [...frameScreens, belowTheFrameWithoutScreen],
       },
     ],
   },

@@ -10,7 +10,7 @@ describe("dateText", () => {
     expect(dateText("2026-03-04T09:30:00", format)).toMatch(expected);
   });
 
-  it.each(["next Tuesday", ""])("shows %j, which no date reads, as it was sent", (sent) => {
-    expect(dateText(sent, STAMP_FORMAT)).toBe(sent);
+  it.each([null, undefined, "", "  ", "next Tuesday"])("shows %j, which no date reads, as missing", (sent) => {
+    expect(dateText(sent, STAMP_FORMAT)).toBe("—");
   });
 });

@@ -10,8 +10,12 @@ export const STAMP_FORMAT = new Intl.DateTimeFormat("en-CA", {
 
 export const DATE_TIME_FORMAT = new Intl.DateTimeFormat("en-CA", { dateStyle: "short", timeStyle: "short" });
 
-// A time the service sent in a form no date reads is shown as sent rather than as "Invalid Date".
-export function dateText(sent: string, format: Intl.DateTimeFormat): string {
+export const MISSING_DATE = "—";
+
+// A time the service left out, sent as null, or sent in a form no date reads shows as missing: read as it comes,
+// null would be the first of January 1970 and anything else "Invalid Date".
+export function dateText(sent: string | null | undefined, format: Intl.DateTimeFormat): string {
+  if (sent === null || sent === undefined || sent.trim() === "") return MISSING_DATE;
   const time = new Date(sent);
-  return Number.isNaN(time.getTime()) ? sent : format.format(time);
+  return Number.isNaN(time.getTime()) ? MISSING_DATE : format.format(time);
 }

@@ -15,7 +15,7 @@ export interface User {
   role: UserRole;
   // The primary property; null means none ("global").
   propertyId: string | null;
-  propertyIds?: string[];
+  propertyIds?: string[] | null;
   mfaEnabled: boolean;
   isActive: boolean;
   lastLogin: string | null;

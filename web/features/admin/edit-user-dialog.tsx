@@ -5,6 +5,7 @@ import { userUpdateBody } from "@/features/admin/user-form";
 import { UserFormFields } from "@/features/admin/user-form-fields";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
+import { saveWithNotice } from "@/layout/save-with-notice";
 import { toast } from "@/layout/toast";
 
 export interface EditUserDialogProps {
@@ -28,17 +29,10 @@ export function EditUserDialog({ user, onClose }: EditUserDialogProps) {
       toast.error("Email is required");
       return;
     }
-    update.mutate(
+    saveWithNotice(
+      update,
       { id: user.id, body: userUpdateBody(values) },
-      {
-        onSuccess: () => {
-          toast.success("User updated");
-          onClose();
-        },
-        onError: (error) => {
-          toast.error(error.message);
-        },
-      },
+      { success: "User updated", onSuccess: onClose },
     );
   };
 

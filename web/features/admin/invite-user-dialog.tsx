@@ -4,6 +4,7 @@ import { useCreateUser, type UserFormValues } from "@/features/admin/api";
 import { UserFormFields } from "@/features/admin/user-form-fields";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
+import { saveWithNotice } from "@/layout/save-with-notice";
 import { toast } from "@/layout/toast";
 
 export interface InviteUserDialogProps {
@@ -30,14 +31,11 @@ export function InviteUserDialog({ open, onOpenChange, values, onValuesChange, o
       return;
     }
     // Sent as typed: the service alone decides what a valid e-mail and a long enough password are.
-    creation.mutate(values, {
+    saveWithNotice(creation, values, {
+      success: "User created",
       onSuccess: () => {
-        toast.success("User created");
         onOpenChange(false);
         onCreated();
-      },
-      onError: (error) => {
-        toast.error(error.message);
       },
     });
   };

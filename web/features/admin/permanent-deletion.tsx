@@ -13,7 +13,7 @@ import {
   AlertDialogTitle,
 } from "@/kit/alert-dialog";
 import { Button } from "@/kit/button";
-import { toast } from "@/layout/toast";
+import { saveWithNotice } from "@/layout/save-with-notice";
 
 export interface PermanentDeletionProps {
   // "Permanently delete property?"
@@ -33,14 +33,7 @@ export function PermanentDeletion({ title, id, name, deletion }: PermanentDeleti
   const sent = deletion.isPending || deletion.isSuccess;
 
   const confirm = () => {
-    deletion.mutate(id, {
-      onSuccess: () => {
-        toast.success(name + " permanently deleted");
-      },
-      onError: (error) => {
-        toast.error(error.message);
-      },
-    });
+    saveWithNotice(deletion, id, { success: name + " permanently deleted" });
   };
 
   return (

@@ -10,6 +10,7 @@ import {
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Input } from "@/kit/input";
+import { saveWithNotice } from "@/layout/save-with-notice";
 import { toast } from "@/layout/toast";
 
 export interface PropertyFormDialogProps {
@@ -46,30 +47,11 @@ export function PropertyFormDialog({ property, open, onOpenChange }: PropertyFor
       toast.error("Contact email is required");
       return;
     }
-    const callbacks = {
-      onError: (error: Error) => {
-        toast.error(error.message);
-      },
-    };
+    const close = () => changeOpen(false);
     if (property) {
-      update.mutate(
-        { id: property.id, body: values },
-        {
-          ...callbacks,
-          onSuccess: () => {
-            toast.success("Property updated");
-            changeOpen(false);
-          },
-        },
-      );
+      saveWithNotice(update, { id: property.id, body: values }, { success: "Property updated", onSuccess: close });
     } else {
-      create.mutate(values, {
-        ...callbacks,
-        onSuccess: () => {
-          toast.success("Property created");
-          changeOpen(false);
-        },
-      });
+      saveWithNotice(create, values, { success: "Property created", onSuccess: close });
     }
   };
 

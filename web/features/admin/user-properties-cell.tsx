@@ -3,10 +3,11 @@ import { Badge } from "@/kit/badge";
 
 const SHOWN = 2;
 
-// Each of the first two by its name among the first 100 properties, else by the first 8 characters of its id.
-export function UserPropertiesCell({ propertyIds = [] }: { propertyIds: string[] | undefined }) {
+// Each of the first two by its name among the first 100 properties, else by the first 8 characters of its id. A
+// list sent as null is no list, as is one left out.
+export function UserPropertiesCell({ propertyIds }: { propertyIds: string[] | null | undefined }) {
   const { propertyNames } = useRowCommands(UserRowCommandsContext);
-  if (propertyIds.length === 0) return <span className="text-xs text-muted-foreground">Global</span>;
+  if (!propertyIds || propertyIds.length === 0) return <span className="text-xs text-muted-foreground">Global</span>;
   const more = propertyIds.length - SHOWN;
   return (
     <div className="flex flex-wrap gap-1">

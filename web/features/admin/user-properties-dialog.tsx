@@ -10,7 +10,7 @@ import {
 import { AssignmentRow } from "@/features/admin/assignment-row";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "@/kit/dialog";
-import { toast } from "@/layout/toast";
+import { saveWithNotice } from "@/layout/save-with-notice";
 
 export interface UserPropertiesDialogProps {
   user: User;
@@ -31,23 +31,11 @@ export function UserPropertiesDialog({ user, onClose }: UserPropertiesDialogProp
   const offered = (picker.data?.data ?? []).filter((property) => !assignedIds.has(property.id));
 
   const remove = (property: Property) => {
-    removal.mutate(
-      { userId: user.id, propertyId: property.id },
-      {
-        onSuccess: () => toast.success("Removed from " + property.name),
-        onError: (error) => toast.error(error.message),
-      },
-    );
+    saveWithNotice(removal, { userId: user.id, propertyId: property.id }, { success: "Removed from " + property.name });
   };
 
   const add = (property: Property) => {
-    assignment.mutate(
-      { userId: user.id, propertyId: property.id },
-      {
-        onSuccess: () => toast.success("Added to " + property.name),
-        onError: (error) => toast.error(error.message),
-      },
-    );
+    saveWithNotice(assignment, { userId: user.id, propertyId: property.id }, { success: "Added to " + property.name });
   };
 
   return (

@@ -42,7 +42,7 @@ export interface Batch {
   processedItems: number;
   // Read only by the dashboard, which counts a missing value as 0.
   reviewItems?: number | null;
-  createdAt: string;
+  createdAt: string | null;
   // Only in the answer for one batch, each item with a few of its extracted fields; a missing list counts as
   // empty.
   mailItems?: MailItem[] | null;

@@ -55,6 +55,7 @@ export function buildThroughputSeries(batches: readonly Batch[], now: Date = new
   });
   const byDay = new Map(days.map((day) => [day.key, day.point]));
   for (const batch of batches) {
+    if (batch.createdAt === null) continue;
     const created = new Date(batch.createdAt);
     if (Number.isNaN(created.getTime())) continue;
     const point = byDay.get(calendarDay(created));

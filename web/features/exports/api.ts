@@ -46,7 +46,7 @@ export interface ExportRecord {
   exportType: string;
   // Null when no user made it (the property's schedule did).
   createdBy: string | null;
-  createdAt: string;
+  createdAt: string | null;
 }
 
 export interface ExportListParams extends PageParams {

@@ -68,7 +68,7 @@ export type Percent = number | string;
 export type ExtractedData = Partial<Record<ExtractedFieldKey, string | null>> & {
   minConfidence?: Percent | null;
   // Field key to that field's confidence in percent; a field without an entry counts as 0.
-  confidenceScores?: Partial<Record<string, number>> | null;
+  confidenceScores?: Partial<Record<string, Percent | null>> | null;
 };
 
 // One uploaded file of a batch with what the service extracted from it. The service answers it in four forms
@@ -77,7 +77,7 @@ export interface MailItem {
   id: string;
   // Usually a `MailItemStatus`; any other value is shown as it stands.
   status: MailItemStatus | (string & {});
-  createdAt?: string;
+  createdAt?: string | null;
   updatedAt?: string;
   originalFilename?: string;
   // Only its ending matters here: it tells a PDF from an image.

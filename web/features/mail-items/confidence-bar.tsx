@@ -1,10 +1,11 @@
+import type { Percent } from "@/features/mail-items/api";
 import { fieldConfidence } from "@/features/mail-items/confidence";
 import { colouredText, tint } from "@/features/mail-items/tints";
 import { Badge } from "@/kit/badge";
 import { cn } from "@/kit/cn";
 
 export interface ConfidenceBarProps {
-  confidence: number | undefined;
+  confidence: Percent | null | undefined;
   threshold: number;
 }
 

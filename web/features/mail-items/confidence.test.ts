@@ -57,6 +57,10 @@ describe("an item's threshold", () => {
 describe("a field's confidence against the threshold", () => {
   it.each([
     { score: 95.6, threshold: 96, result: { confident: false, shown: 96 } },
+    { score: "97.2", threshold: 96, result: { confident: true, shown: 97 } },
+    { score: "95.6", threshold: 96, result: { confident: false, shown: 96 } },
+    { score: null, threshold: 96, result: { confident: false, shown: 0 } },
+    { score: "n/a", threshold: 96, result: { confident: false, shown: 0 } },
     { score: 96, threshold: 96, result: { confident: true, shown: 96 } },
     { score: 104, threshold: 96, result: { confident: true, shown: 100 } },
     { score: 0, threshold: 96, result: { confident: false, shown: 0 } },

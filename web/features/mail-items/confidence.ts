@@ -30,9 +30,9 @@ export function thresholdOf(item: Pick<MailItem, "confidenceThreshold"> | undefi
 }
 
 // A field's score on its bar: the exact score decides whether it is confident, the bar shows it rounded and
-// never beyond full.
-export function fieldConfidence(score: number | undefined, threshold: number) {
-  const exact = score ?? 0;
+// never beyond full. A score that is missing or no number at all counts as 0.
+export function fieldConfidence(score: Percent | null | undefined, threshold: number) {
+  const exact = percentValue(score) ?? 0;
   return { confident: exact >= threshold, shown: Math.min(100, roundPercent(exact)) };
 }
 

@@ -31,11 +31,6 @@ import { useRowDeletions } from "@/layout/use-row-deletions";
 
 const STATUS_OPTIONS = Object.entries(MAIL_ITEM_STATUS_LABELS).map(([value, label]) => ({ value, label }));
 
-// A row the service sent without its creation time shows an empty cell.
-function createdText(createdAt: string | undefined): string {
-  if (createdAt === undefined) return "";
-  return dateText(createdAt, STAMP_FORMAT);
-}
 
 interface RowActions {
   onExport: (id: string, format: ExportFormat) => void;
@@ -72,7 +67,7 @@ function mailItemColumns({ onExport, onDelete }: RowActions): ColumnDef<MailItem
       header: "Status",
       cell: ({ row }) => <MailItemStatusBadge status={row.original.status} unknownVariant="secondary" />,
     },
-    { id: "createdAt", header: "Created", cell: ({ row }) => createdText(row.original.createdAt) },
+    { id: "createdAt", header: "Created", cell: ({ row }) => dateText(row.original.createdAt, STAMP_FORMAT) },
     {
       id: "actions",
       header: "",

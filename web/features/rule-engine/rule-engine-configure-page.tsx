@@ -14,31 +14,59 @@ import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
 import { toast } from "@/layout/toast";
 
-// The rules on screen and the property they were loaded from.
+// The rules on screen and the property they were loaded from. `recordAt` is the answer time of the record they
+// were read from, null when they came from this screen's own save; `edited` says whether the user has changed them
+// since they were loaded or last saved.
 interface Editor {
   propertyId: string;
   rules: RuleSet;
+  recordAt: number | null;
+  edited: boolean;
+}
+
+// The last save this screen made for a property: the rules as written, and when the service confirmed them (null
+// while the save runs).
+interface Save {
+  rules: RuleSet;
+  confirmedAt: number | null;
 }
 
 export function RuleEngineConfigurePage() {
   // Not the active property: this screen has a choice of its own, empty at first.
   const [propertyId, setPropertyId] = useState("");
   const [editor, setEditor] = useState<Editor | null>(null);
+  const [saves, setSaves] = useState<ReadonlyMap<string, Save>>(new Map());
   const properties = useProperties(PROPERTY_PICKER_PARAMS);
   const property = useProperty(propertyId);
   const schema = useSchema(propertyId);
   const update = useUpdateProperty();
 
-  // Loaded once per property: a reload of the same record (after a save, or when it turns stale) must not throw
-  // away what the user is editing.
-  if (propertyId !== "" && property.data !== undefined && editor?.propertyId !== propertyId) {
-    setEditor({ propertyId, rules: readCustomRules(property.data.customRules) });
+  // A cached record may be older than a save made since (the user saved, chose another property and came back
+  // before the record reloaded): the editor then shows what was saved, never the older record, or a second save
+  // would write the old rules back. A record answered after the save's confirmation is current again.
+  const lastSave = saves.get(propertyId);
+  const recordAt = property.dataUpdatedAt;
+  const recordIsCurrent = !lastSave || (lastSave.confirmedAt !== null && recordAt > lastSave.confirmedAt);
+  if (propertyId !== "" && property.data !== undefined) {
+    const fromRecord = { propertyId, rules: readCustomRules(property.data.customRules), recordAt, edited: false };
+    if (editor?.propertyId !== propertyId) {
+      // Loaded once per property: a later reload of the same record must not throw away what the user is editing.
+      setEditor(lastSave && !recordIsCurrent ? { ...fromRecord, rules: lastSave.rules, recordAt: null } : fromRecord);
+    } else if (
+      recordIsCurrent &&
+      lastSave?.confirmedAt != null &&
+      !editor.edited &&
+      (editor.recordAt === null || editor.recordAt <= lastSave.confirmedAt)
+    ) {
+      // The reload that follows a save takes the editor's place when nothing was changed since the save.
+      setEditor(fromRecord);
+    }
   }
   // Until the chosen property's own record is on hand there is nothing to show or save: saving then would write
   // the previous property's rules, or empty defaults, over rules never loaded.
   const rules = editor?.propertyId === propertyId ? editor.rules : undefined;
   const edit = (change: (rules: RuleSet) => RuleSet) =>
-    setEditor((current) => (current ? { ...current, rules: change(current.rules) } : current));
+    setEditor((current) => (current ? { ...current, rules: change(current.rules), edited: true } : current));
 
   // Only a 404 says the property has no schema; any other failed reload keeps the fields on screen.
   const noSchema = schema.error instanceof ApiError && schema.error.status === 404;
@@ -46,13 +74,30 @@ export function RuleEngineConfigurePage() {
 
   const save = () => {
     if (!rules) return;
+    const savedId = propertyId;
+    const previous = saves.get(savedId);
+    const customRules = writeCustomRules(rules);
+    const remember = (save: Save | undefined) =>
+      setSaves((current) => {
+        const next = new Map(current);
+        if (save) next.set(savedId, save);
+        else next.delete(savedId);
+        return next;
+      });
+    const saved = readCustomRules(customRules);
+    remember({ rules: saved, confirmedAt: null });
+    setEditor((current) => current && { ...current, edited: false });
     update.mutate(
-      { id: propertyId, body: { customRules: writeCustomRules(rules) } },
+      { id: savedId, body: { customRules } },
       {
         onSuccess: () => {
+          remember({ rules: saved, confirmedAt: Date.now() });
           toast.success("Rules saved");
         },
         onError: (error) => {
+          // The service kept what it had; the editor, wherever it is, keeps the user's changes for another try.
+          remember(previous);
+          setEditor((current) => (current?.propertyId === savedId ? { ...current, edited: true } : current));
           toast.error(error.message);
         },
       },

@@ -11,7 +11,7 @@ export interface EntryCode {
   propertyId: string;
   // How many entries have used the code so far.
   timesUsed: number;
-  createdAt: string;
+  createdAt: string | null;
 }
 
 export interface CodeListParams extends PageParams {

@@ -8,6 +8,7 @@ import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } f
 import { Label } from "@/kit/label";
 import { Textarea } from "@/kit/textarea";
 import { OptionSelect } from "@/layout/option-select";
+import { saveWithNotice } from "@/layout/save-with-notice";
 import { toast } from "@/layout/toast";
 
 export interface UploadCodesDialogProps {
@@ -33,17 +34,15 @@ export function UploadCodesDialog({ open, onOpenChange }: UploadCodesDialogProps
       toast.error("Please enter at least one code");
       return;
     }
-    upload.mutate(
+    saveWithNotice(
+      upload,
       { propertyId, codes },
       {
+        success: codes.length + " code(s) uploaded",
         onSuccess: () => {
-          toast.success(codes.length + " code(s) uploaded");
           onOpenChange(false);
           setPropertyId("");
           setText("");
-        },
-        onError: (error) => {
-          toast.error(error.message);
         },
       },
     );

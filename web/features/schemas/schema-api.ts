@@ -58,9 +58,10 @@ function fieldsPath(schemaId: string): string {
   return "/schemas/" + pathSegment(schemaId) + "/fields";
 }
 
-// Answers 404 when the property has no schema.
-export function getSchema(propertyId: string): Promise<Schema> {
-  return apiGet(schemaPath(propertyId));
+// Answers 404 when the property has no schema. A schema sent with its field list as null has no fields.
+export async function getSchema(propertyId: string): Promise<Schema> {
+  const schema = await apiGet<Omit<Schema, "fields"> & { fields?: SchemaField[] | null }>(schemaPath(propertyId));
+  return { ...schema, fields: schema.fields ?? [] };
 }
 
 export function createSchema(propertyId: string, name: string): Promise<unknown> {

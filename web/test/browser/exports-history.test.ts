@@ -78,7 +78,7 @@ describe("export history", () => {
     expect(await rowTexts()).toEqual([
       ["Harbour Lights", "1,200", "scheduled", "System", "2025-01-05, 7:07 p.m."],
       ["Unknown", "40", "manual", "ada@tolvarin.test", "2025-01-04, 9:30 a.m."],
-      ["Unknown", "5", "manual", "ada@tolvarin.test", "yesterday"],
+      ["Unknown", "5", "manual", "ada@tolvarin.test", "—"],
     ]);
     expect(
       service

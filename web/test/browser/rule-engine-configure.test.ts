@@ -200,6 +200,37 @@ describe("rule configuration", () => {
     ]);
   });
 
+  it("keeps a save made before leaving the property and coming back, and saves it again unchanged", async () => {
+    const { page } = suite;
+    await openConfiguration();
+    await chooseProperty("Pine Ridge");
+    await page.getByRole("switch", { name: "Date in campaign range" }).click();
+    const release = await hold("**/api/v1/properties/p3", "PATCH");
+    await page.getByRole("button", { name: "Save Rules" }).click();
+    await page.getByRole("button", { name: "Saving…" }).waitFor();
+
+    // Back on the first property before the save is answered: its cached record is the one from before the save.
+    await chooseProperty("Maple Rewards");
+    await expect.poll(switchedOn, { timeout: 10_000 }).toEqual(["Entry code unique"]);
+    await chooseProperty("Pine Ridge");
+    await expect.poll(switchedOn, { timeout: 10_000 }).toEqual(["Date in campaign range"]);
+    release();
+    await notices("Rules saved").waitFor();
+    await expect
+      .poll(() => suite.service.requests().filter((r) => r.method === "GET" && r.path === "/properties/p3").length, {
+        timeout: 10_000,
+      })
+      .toBe(2);
+    expect(await switchedOn()).toEqual(["Date in campaign range"]);
+
+    await page.getByRole("button", { name: "Save Rules" }).click();
+    await expect.poll(() => patches().length, { timeout: 10_000 }).toBe(2);
+    expect(patches().map((patch) => patch.body)).toEqual([
+      { customRules: [{ type: "date_in_range" }] },
+      { customRules: [{ type: "date_in_range" }] },
+    ]);
+  });
+
   it("offers no save until the chosen property's record is on hand, then shows its rules", async () => {
     const { page } = suite;
     await openConfiguration();

@@ -117,7 +117,7 @@ describe("validation results", () => {
       ["—", "", "Harbour Lights", "passed", "—", "2025-03-01, 10:00 a.m."],
       ["—", "—", "—", "passed", "—", "2025-03-01, 10:00 a.m."],
       ["HL-005", "Cy Long", "Harbour Lights", "passed", "—", "2025-03-01, 10:00 a.m."],
-      ["HL-006", "Di Park", "Harbour Lights", "passed", "—", "not a time"],
+      ["HL-006", "Di Park", "Harbour Lights", "passed", "—", "—"],
       ["HL-007", "Ed Snow", "Harbour Lights", "failed", "code_valid", "2025-03-01, 10:00 a.m."],
       ["HL-008", "Fay Hale", "Harbour Lights", "failed", "—", "2025-03-01, 10:00 a.m."],
     ]);

@@ -1,6 +1,7 @@
 // Extraction schemas: at most one per property ("schemas" collection: { id, propertyId, name, fields }), read,
 // created and deleted by property, and its fields added, changed, removed and reordered by schema id. Fields
-// are answered by `sortOrder`, ties and seeded fields without one in their stored order.
+// are answered by `sortOrder`, ties and seeded fields without one in their stored order; a schema seeded with
+// `fields: null` is answered so.
 import { answer, HttpError } from "../http.mjs";
 import { collection, newId } from "../store.mjs";
 
@@ -25,6 +26,7 @@ function fieldOf(schema, id) {
 }
 
 function ordered(schema) {
+  if (schema.fields === null) return { ...schema };
   const fields = schema.fields
     .map((field, index) => ({ field, index }))
     .sort((a, b) => (a.field.sortOrder ?? a.index) - (b.field.sortOrder ?? b.index) || a.index - b.index)

@@ -1,7 +1,8 @@
 // User accounts and their property assignments. Accounts share the "users" collection with sign-in: a record
 // carries the `roles` that the current user answers and the `password` that no answer ever carries; the user
 // list shows one `role`, the record's own or, for a seeded account without one, the highest of its roles.
-// `propertyIds` holds the assignments in the order they were made; a record without it answers without it.
+// `propertyIds` holds the assignments in the order they were made; a record without it answers without it, one
+// seeded with null answers null.
 import { answer, filterFlag, HttpError, paginate } from "../http.mjs";
 import { collection, newId } from "../store.mjs";
 
@@ -19,7 +20,9 @@ function publicUser(user) {
     email: user.email,
     role: roleOf(user),
     propertyId: user.propertyId ?? null,
-    ...(Array.isArray(user.propertyIds) ? { propertyIds: [...user.propertyIds] } : {}),
+    ...(Array.isArray(user.propertyIds) || user.propertyIds === null
+      ? { propertyIds: user.propertyIds && [...user.propertyIds] }
+      : {}),
     mfaEnabled: user.mfaEnabled ?? false,
     isActive: user.isActive ?? true,
     lastLogin: user.lastLogin ?? null,
