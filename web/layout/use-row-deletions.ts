@@ -1,5 +1,5 @@
 import type { UseMutationResult } from "@tanstack/react-query";
-import { useState } from "react";
+import { useCallback, useState } from "react";
 
 import { toast } from "@/layout/toast";
 
@@ -66,8 +66,11 @@ export function useRowDeletions(
     });
   }
 
+  // Stable, so the rows that reach it through their screen's commands need not render again with every change.
+  const askOne = useCallback((id: string) => setSingle({ id, open: true }), []);
+
   return {
-    askOne: (id: string) => setSingle({ id, open: true }),
+    askOne,
     askMany: (ids: string[], clearSelection: () => void) => setBulk({ ids, clearSelection, open: true }),
     bulkCount: bulk?.ids.length ?? 0,
     singleQuestion: {

@@ -130,6 +130,32 @@ describe("deleting batches", () => {
     await expect.poll(rowTexts).toEqual([["Harbour Lights", "Complete", "8/8", "Dec 10, 2026, 02:05 p.m."]]);
   });
 
+  it("keeps a row's open menu open while the list reloads after a deletion", async () => {
+    const { page, service } = suite;
+    service.seed({ batches: [batch("b1"), batch("b2", { propertyName: "Second" })] });
+    await openBatches();
+    await page.getByText("Second").waitFor();
+    // The reload that follows the deletion waits until the other row's menu is open.
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    await page.route("**/api/v1/batches?**", async (route) => {
+      await held;
+      await route.continue();
+    });
+
+    const question = await askToDelete(0);
+    await question.getByRole("button", { name: "Delete" }).click();
+    await page.getByText("Batch deleted").waitFor();
+    await question.waitFor({ state: "detached" });
+    await page.locator("tbody tr").filter({ hasText: "Second" }).getByRole("button", { name: "Row actions" }).click();
+    const menu = page.getByRole("menu");
+    await menu.getByRole("menuitem", { name: "View" }).waitFor();
+    release();
+
+    await expect.poll(rowTexts).toEqual([["Second", "Complete", "8/8", "Dec 10, 2026, 02:05 p.m."]]);
+    expect(await menu.getByRole("menuitem", { name: "View" }).isVisible()).toBe(true);
+  });
+
   it("reports a failed deletion and closes the question, leaving the row", async () => {
     const { page, service } = suite;
     service.seed({ batches: [batch("b1")] });
