@@ -5,6 +5,7 @@ import { userUpdateBody } from "@/features/admin/user-form";
 import { UserFormFields } from "@/features/admin/user-form-fields";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
+import { useOnePress } from "@/kit/use-one-press";
 import { toast } from "@/layout/toast";
 
 export interface EditUserDialogProps {
@@ -21,6 +22,7 @@ export function EditUserDialog({ user, onClose }: EditUserDialogProps) {
     propertyId: user.propertyId ?? null,
   });
   const update = useUpdateUser();
+  const press = useOnePress();
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -28,17 +30,19 @@ export function EditUserDialog({ user, onClose }: EditUserDialogProps) {
       toast.error("Email is required");
       return;
     }
-    update.mutate(
-      { id: user.id, body: userUpdateBody(values) },
-      {
-        onSuccess: () => {
-          toast.success("User updated");
-          onClose();
+    press(() =>
+      update.mutateAsync(
+        { id: user.id, body: userUpdateBody(values) },
+        {
+          onSuccess: () => {
+            toast.success("User updated");
+            onClose();
+          },
+          onError: (error) => {
+            toast.error(error.message);
+          },
         },
-        onError: (error) => {
-          toast.error(error.message);
-        },
-      },
+      ),
     );
   };
 

@@ -4,6 +4,7 @@ import { useCreateUser, type UserFormValues } from "@/features/admin/api";
 import { UserFormFields } from "@/features/admin/user-form-fields";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
+import { useOnePress } from "@/kit/use-one-press";
 import { toast } from "@/layout/toast";
 
 export interface InviteUserDialogProps {
@@ -18,6 +19,7 @@ export interface InviteUserDialogProps {
 
 export function InviteUserDialog({ open, onOpenChange, values, onValuesChange, onCreated }: InviteUserDialogProps) {
   const creation = useCreateUser();
+  const press = useOnePress();
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -30,16 +32,18 @@ export function InviteUserDialog({ open, onOpenChange, values, onValuesChange, o
       return;
     }
     // Sent as typed: the service alone decides what a valid e-mail and a long enough password are.
-    creation.mutate(values, {
-      onSuccess: () => {
-        toast.success("User created");
-        onOpenChange(false);
-        onCreated();
-      },
-      onError: (error) => {
-        toast.error(error.message);
-      },
-    });
+    press(() =>
+      creation.mutateAsync(values, {
+        onSuccess: () => {
+          toast.success("User created");
+          onOpenChange(false);
+          onCreated();
+        },
+        onError: (error) => {
+          toast.error(error.message);
+        },
+      }),
+    );
   };
 
   return (

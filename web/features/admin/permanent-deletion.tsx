@@ -13,6 +13,7 @@ import {
   AlertDialogTitle,
 } from "@/kit/alert-dialog";
 import { Button } from "@/kit/button";
+import { useOnePress } from "@/kit/use-one-press";
 import { toast } from "@/layout/toast";
 
 export interface PermanentDeletionProps {
@@ -31,16 +32,19 @@ export interface PermanentDeletionProps {
 export function PermanentDeletion({ title, id, name, deletion }: PermanentDeletionProps) {
   const [open, setOpen] = useState(false);
   const sent = deletion.isPending || deletion.isSuccess;
+  const press = useOnePress();
 
   const confirm = () => {
-    deletion.mutate(id, {
-      onSuccess: () => {
-        toast.success(name + " permanently deleted");
-      },
-      onError: (error) => {
-        toast.error(error.message);
-      },
-    });
+    press(() =>
+      deletion.mutateAsync(id, {
+        onSuccess: () => {
+          toast.success(name + " permanently deleted");
+        },
+        onError: (error) => {
+          toast.error(error.message);
+        },
+      }),
+    );
   };
 
   return (

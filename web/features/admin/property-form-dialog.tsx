@@ -10,6 +10,7 @@ import {
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Input } from "@/kit/input";
+import { useOnePress } from "@/kit/use-one-press";
 import { toast } from "@/layout/toast";
 
 export interface PropertyFormDialogProps {
@@ -26,6 +27,7 @@ export function PropertyFormDialog({ property, open, onOpenChange }: PropertyFor
   const [values, setValues] = useState<PropertyFormValues>(initial);
   const create = useCreateProperty();
   const update = useUpdateProperty();
+  const press = useOnePress();
   const pending = property ? update.isPending : create.isPending;
 
   const set = <K extends keyof PropertyFormValues>(key: K, value: PropertyFormValues[K]) =>
@@ -52,24 +54,28 @@ export function PropertyFormDialog({ property, open, onOpenChange }: PropertyFor
       },
     };
     if (property) {
-      update.mutate(
-        { id: property.id, body: values },
-        {
-          ...callbacks,
-          onSuccess: () => {
-            toast.success("Property updated");
-            changeOpen(false);
+      press(() =>
+        update.mutateAsync(
+          { id: property.id, body: values },
+          {
+            ...callbacks,
+            onSuccess: () => {
+              toast.success("Property updated");
+              changeOpen(false);
+            },
           },
-        },
+        ),
       );
     } else {
-      create.mutate(values, {
-        ...callbacks,
-        onSuccess: () => {
-          toast.success("Property created");
-          changeOpen(false);
-        },
-      });
+      press(() =>
+        create.mutateAsync(values, {
+          ...callbacks,
+          onSuccess: () => {
+            toast.success("Property created");
+            changeOpen(false);
+          },
+        }),
+      );
     }
   };
 

@@ -10,6 +10,7 @@ import { chosenFilesLine, FILE_PICKER_ACCEPT, keepPickedFiles, type PickMode } f
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Label } from "@/kit/label";
+import { useOnePress } from "@/kit/use-one-press";
 import { OptionSelect } from "@/layout/option-select";
 import { toast } from "@/layout/toast";
 
@@ -32,6 +33,7 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
   const { data: user } = useCurrentUser();
   const properties = useProperties(PROPERTY_PICKER_PARAMS);
   const createBatch = useCreateBatch();
+  const press = useOnePress();
 
   // An empty primary property is no property.
   const primaryProperty = user?.propertyId || null;
@@ -182,7 +184,7 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
           <Button variant="outline" disabled={busy} onClick={close}>
             Cancel
           </Button>
-          <Button disabled={busy || files.length === 0} onClick={() => void upload()}>
+          <Button disabled={busy || files.length === 0} onClick={() => press(upload)}>
             {busy ? "Uploading…" : "Upload"}
           </Button>
         </DialogFooter>

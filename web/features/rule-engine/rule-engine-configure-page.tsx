@@ -10,6 +10,7 @@ import { useSchema } from "@/features/schemas/schema-api";
 import { Button } from "@/kit/button";
 import { Card, CardContent } from "@/kit/card";
 import { Label } from "@/kit/label";
+import { useOnePress } from "@/kit/use-one-press";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
 import { toast } from "@/layout/toast";
@@ -28,6 +29,7 @@ export function RuleEngineConfigurePage() {
   const property = useProperty(propertyId);
   const schema = useSchema(propertyId);
   const update = useUpdateProperty();
+  const press = useOnePress();
 
   // Loaded once per property: a reload of the same record (after a save, or when it turns stale) must not throw
   // away what the user is editing.
@@ -46,16 +48,18 @@ export function RuleEngineConfigurePage() {
 
   const save = () => {
     if (!rules) return;
-    update.mutate(
-      { id: propertyId, body: { customRules: writeCustomRules(rules) } },
-      {
-        onSuccess: () => {
-          toast.success("Rules saved");
+    press(() =>
+      update.mutateAsync(
+        { id: propertyId, body: { customRules: writeCustomRules(rules) } },
+        {
+          onSuccess: () => {
+            toast.success("Rules saved");
+          },
+          onError: (error) => {
+            toast.error(error.message);
+          },
         },
-        onError: (error) => {
-          toast.error(error.message);
-        },
-      },
+      ),
     );
   };
 

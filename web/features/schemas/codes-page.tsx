@@ -12,6 +12,7 @@ import { UploadCodesDialog } from "@/features/schemas/codes-upload-dialog";
 import { Button } from "@/kit/button";
 import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
+import { useOnePress } from "@/kit/use-one-press";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText } from "@/layout/date-text";
 import { OptionSelect } from "@/layout/option-select";
@@ -61,7 +62,8 @@ export function CodesPage() {
     search: search === "" ? undefined : search,
   });
   useLastPageWithin(paging, codes.data?.total);
-  const { mutate: removeCode, isPending: deleting } = useDeleteCode();
+  const { mutateAsync: removeCode, isPending: deleting } = useDeleteCode();
+  const press = useOnePress();
 
   const propertyNames = useMemo(
     () => new Map(properties.data?.data.map((property) => [property.id, property.name])),
@@ -72,13 +74,15 @@ export function CodesPage() {
     () => ({
       propertyNames,
       remove: (code) =>
-        removeCode(code.id, {
-          onSuccess: () => toast.success("Code deleted"),
-          onError: (error) => toast.error(error.message),
-        }),
+        press(() =>
+          removeCode(code.id, {
+            onSuccess: () => toast.success("Code deleted"),
+            onError: (error) => toast.error(error.message),
+          }),
+        ),
       deleting,
     }),
-    [propertyNames, removeCode, deleting],
+    [propertyNames, press, removeCode, deleting],
   );
 
   return (

@@ -7,6 +7,7 @@ import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Label } from "@/kit/label";
 import { Textarea } from "@/kit/textarea";
+import { useOnePress } from "@/kit/use-one-press";
 import { OptionSelect } from "@/layout/option-select";
 import { toast } from "@/layout/toast";
 
@@ -22,6 +23,7 @@ export function UploadCodesDialog({ open, onOpenChange }: UploadCodesDialogProps
   const [text, setText] = useState("");
   const properties = useProperties(PROPERTY_PICKER_PARAMS);
   const upload = useUploadCodes();
+  const press = useOnePress();
 
   const startImport = () => {
     const codes = pastedCodes(text);
@@ -33,19 +35,21 @@ export function UploadCodesDialog({ open, onOpenChange }: UploadCodesDialogProps
       toast.error("Please enter at least one code");
       return;
     }
-    upload.mutate(
-      { propertyId, codes },
-      {
-        onSuccess: () => {
-          toast.success(codes.length + " code(s) uploaded");
-          onOpenChange(false);
-          setPropertyId("");
-          setText("");
+    press(() =>
+      upload.mutateAsync(
+        { propertyId, codes },
+        {
+          onSuccess: () => {
+            toast.success(codes.length + " code(s) uploaded");
+            onOpenChange(false);
+            setPropertyId("");
+            setText("");
+          },
+          onError: (error) => {
+            toast.error(error.message);
+          },
         },
-        onError: (error) => {
-          toast.error(error.message);
-        },
-      },
+      ),
     );
   };
 
