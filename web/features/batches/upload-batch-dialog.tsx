@@ -137,10 +137,16 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
         </div>
 
         <div className="flex flex-col gap-2">
-          <Label htmlFor="upload-batch-files">Files</Label>
+          {/* It names the pick buttons rather than labelling a picker: a picker opened by pressing the word would
+              set no pick mode and would not wait for a running upload. */}
+          <span
+            id="upload-batch-files"
+            className="flex items-center gap-2 text-xs leading-none font-medium select-none"
+          >
+            Files
+          </span>
           <input
             ref={filePicker}
-            id="upload-batch-files"
             type="file"
             multiple
             accept={FILE_PICKER_ACCEPT}
@@ -157,7 +163,7 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
             className="hidden"
             onChange={(event) => takePicked(event, "folder")}
           />
-          <div className="flex gap-2">
+          <div role="group" aria-labelledby="upload-batch-files" className="flex gap-2">
             <Button
               size="sm"
               variant={mode === "files" ? "default" : "outline"}

@@ -247,7 +247,11 @@ describe("uploading a batch", () => {
     await suite.page.getByRole("option", { name, exact: true }).click();
   }
 
-  const pickFiles = (files: typeof FILES) => dialog().getByLabel("Files", { exact: true }).setInputFiles(files);
+  async function pickFiles(files: typeof FILES) {
+    const chooser = suite.page.waitForEvent("filechooser");
+    await dialog().getByRole("button", { name: "Select Files" }).click();
+    await (await chooser).setFiles(files);
+  }
   const upload = () => dialog().getByRole("button", { name: "Upload", exact: true }).click();
   const batchWrites = () => writes().filter((request) => request.path.startsWith("/batches"));
 
@@ -341,6 +345,21 @@ describe("uploading a batch", () => {
 
     await page.getByRole("heading", { name: /^Batch batch-/, level: 1 }).waitFor();
     expect(service.records("batches").map((record) => record.propertyId)).toEqual(["p-north", "p-harbour"]);
+  });
+
+  it("opens a picker only from the pick buttons, never from the Files label", async () => {
+    const { page } = suite;
+    await openDialog();
+    const opened: boolean[] = [];
+    page.on("filechooser", (chooser) => opened.push(chooser.isMultiple()));
+
+    await dialog().getByText("Files", { exact: true }).click();
+    const chooser = page.waitForEvent("filechooser");
+    await dialog().getByRole("button", { name: "Select Folder" }).click();
+    await chooser;
+
+    // Only the folder picker, which takes one folder, has opened.
+    expect(opened).toEqual([false]);
   });
 
   it("refuses to send without a property and without files", async () => {
