@@ -12,14 +12,15 @@ export interface SaveNotice<D> {
 // Runs a change started from a dialog and tells its outcome: the success text, or the error's message. The
 // notifications follow the request's own promise, because the callbacks handed to `mutate` are dropped with the
 // component that holds the mutation: a dialog closed (Escape) while its save runs would otherwise never show the
-// outcome. Only the dialog's own follow-up depends on the dialog still being there.
+// outcome. Only the dialog's own follow-up depends on the dialog still being there. The promise it gives back
+// settles once the outcome is told, and never rejects.
 export function saveWithNotice<D, V>(
   mutation: UseMutationResult<D, Error, V>,
   variables: V,
   notice: SaveNotice<D>,
-): void {
+): Promise<void> {
   const { success, onSuccess } = notice;
-  mutation.mutateAsync(variables, onSuccess && { onSuccess: (data) => onSuccess(data) }).then(
+  return mutation.mutateAsync(variables, onSuccess && { onSuccess: (data) => onSuccess(data) }).then(
     () => {
       toast.success(success);
     },

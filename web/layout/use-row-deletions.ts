@@ -1,6 +1,7 @@
 import type { UseMutationResult } from "@tanstack/react-query";
-import { useState } from "react";
+import { useCallback, useState } from "react";
 
+import { useOnePress } from "@/kit/use-one-press";
 import { toast } from "@/layout/toast";
 
 // The question keeps its ids while it closes, so its text does not change during the closing animation.
@@ -32,42 +33,52 @@ export function useRowDeletions(
 ) {
   const [single, setSingle] = useState<SingleDeletion | null>(null);
   const [bulk, setBulk] = useState<BulkDeletion | null>(null);
+  const pressSingle = useOnePress();
+  const pressBulk = useOnePress();
 
   const closeSingle = () => setSingle((current) => current && { ...current, open: false });
   const closeBulk = () => setBulk((current) => current && { ...current, open: false });
 
   function confirmSingle() {
     if (!single) return;
-    deleteOne.mutate(single.id, {
-      onSuccess: () => {
-        toast.success(notices.one);
-        closeSingle();
-      },
-      onError: (error) => {
-        toast.error(error.message);
-        closeSingle();
-      },
-    });
+    const { id } = single;
+    pressSingle(() =>
+      deleteOne.mutateAsync(id, {
+        onSuccess: () => {
+          toast.success(notices.one);
+          closeSingle();
+        },
+        onError: (error) => {
+          toast.error(error.message);
+          closeSingle();
+        },
+      }),
+    );
   }
 
   function confirmBulk() {
     if (!bulk) return;
     const { ids, clearSelection } = bulk;
-    deleteMany.mutate(ids, {
-      onSuccess: () => {
-        toast.success(notices.many(ids.length));
-        clearSelection();
-        closeBulk();
-      },
-      onError: (error) => {
-        toast.error(error.message);
-        closeBulk();
-      },
-    });
+    pressBulk(() =>
+      deleteMany.mutateAsync(ids, {
+        onSuccess: () => {
+          toast.success(notices.many(ids.length));
+          clearSelection();
+          closeBulk();
+        },
+        onError: (error) => {
+          toast.error(error.message);
+          closeBulk();
+        },
+      }),
+    );
   }
 
+  // Stable, so the rows that reach it through their screen's commands need not render again with every change.
+  const askOne = useCallback((id: string) => setSingle({ id, open: true }), []);
+
   return {
-    askOne: (id: string) => setSingle({ id, open: true }),
+    askOne,
     askMany: (ids: string[], clearSelection: () => void) => setBulk({ ids, clearSelection, open: true }),
     bulkCount: bulk?.ids.length ?? 0,
     singleQuestion: {

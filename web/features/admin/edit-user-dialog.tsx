@@ -6,6 +6,7 @@ import { UserFormFields } from "@/features/admin/user-form-fields";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { saveWithNotice } from "@/layout/save-with-notice";
+import { useOnePress } from "@/kit/use-one-press";
 import { toast } from "@/layout/toast";
 
 export interface EditUserDialogProps {
@@ -22,6 +23,7 @@ export function EditUserDialog({ user, onClose }: EditUserDialogProps) {
     propertyId: user.propertyId ?? null,
   });
   const update = useUpdateUser();
+  const press = useOnePress();
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -29,10 +31,12 @@ export function EditUserDialog({ user, onClose }: EditUserDialogProps) {
       toast.error("Email is required");
       return;
     }
-    saveWithNotice(
-      update,
-      { id: user.id, body: userUpdateBody(values) },
-      { success: "User updated", onSuccess: onClose },
+    press(() =>
+      saveWithNotice(
+        update,
+        { id: user.id, body: userUpdateBody(values) },
+        { success: "User updated", onSuccess: onClose },
+      ),
     );
   };
 

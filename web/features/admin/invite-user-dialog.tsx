@@ -5,6 +5,7 @@ import { UserFormFields } from "@/features/admin/user-form-fields";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { saveWithNotice } from "@/layout/save-with-notice";
+import { useOnePress } from "@/kit/use-one-press";
 import { toast } from "@/layout/toast";
 
 export interface InviteUserDialogProps {
@@ -19,6 +20,7 @@ export interface InviteUserDialogProps {
 
 export function InviteUserDialog({ open, onOpenChange, values, onValuesChange, onCreated }: InviteUserDialogProps) {
   const creation = useCreateUser();
+  const press = useOnePress();
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -31,13 +33,15 @@ export function InviteUserDialog({ open, onOpenChange, values, onValuesChange, o
       return;
     }
     // Sent as typed: the service alone decides what a valid e-mail and a long enough password are.
-    saveWithNotice(creation, values, {
-      success: "User created",
-      onSuccess: () => {
-        onOpenChange(false);
-        onCreated();
-      },
-    });
+    press(() =>
+      saveWithNotice(creation, values, {
+        success: "User created",
+        onSuccess: () => {
+          onOpenChange(false);
+          onCreated();
+        },
+      }),
+    );
   };
 
   return (

@@ -14,6 +14,7 @@ import {
 } from "@/kit/alert-dialog";
 import { Button } from "@/kit/button";
 import { saveWithNotice } from "@/layout/save-with-notice";
+import { useOnePress } from "@/kit/use-one-press";
 
 export interface PermanentDeletionProps {
   // "Permanently delete property?"
@@ -31,9 +32,10 @@ export interface PermanentDeletionProps {
 export function PermanentDeletion({ title, id, name, deletion }: PermanentDeletionProps) {
   const [open, setOpen] = useState(false);
   const sent = deletion.isPending || deletion.isSuccess;
+  const press = useOnePress();
 
   const confirm = () => {
-    saveWithNotice(deletion, id, { success: name + " permanently deleted" });
+    press(() => saveWithNotice(deletion, id, { success: name + " permanently deleted" }));
   };
 
   return (

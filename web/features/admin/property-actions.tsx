@@ -2,8 +2,9 @@ import { PencilIcon, PowerIcon, PowerOffIcon } from "lucide-react";
 
 import { useDeletePropertyPermanently, type Property } from "@/api/properties";
 import { PermanentDeletion } from "@/features/admin/permanent-deletion";
-import { PropertyRowCommandsContext, useRowCommands } from "@/features/admin/row-commands";
+import { PropertyRowCommandsContext } from "@/features/admin/row-commands";
 import { Button } from "@/kit/button";
+import { useRowCommands } from "@/kit/row-commands";
 
 export function PropertyActions({ property }: { property: Property }) {
   const commands = useRowCommands(PropertyRowCommandsContext);

@@ -11,6 +11,7 @@ import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Input } from "@/kit/input";
 import { saveWithNotice } from "@/layout/save-with-notice";
+import { useOnePress } from "@/kit/use-one-press";
 import { toast } from "@/layout/toast";
 
 export interface PropertyFormDialogProps {
@@ -27,6 +28,7 @@ export function PropertyFormDialog({ property, open, onOpenChange }: PropertyFor
   const [values, setValues] = useState<PropertyFormValues>(initial);
   const create = useCreateProperty();
   const update = useUpdateProperty();
+  const press = useOnePress();
   const pending = property ? update.isPending : create.isPending;
 
   const set = <K extends keyof PropertyFormValues>(key: K, value: PropertyFormValues[K]) =>
@@ -49,9 +51,11 @@ export function PropertyFormDialog({ property, open, onOpenChange }: PropertyFor
     }
     const close = () => changeOpen(false);
     if (property) {
-      saveWithNotice(update, { id: property.id, body: values }, { success: "Property updated", onSuccess: close });
+      press(() =>
+        saveWithNotice(update, { id: property.id, body: values }, { success: "Property updated", onSuccess: close }),
+      );
     } else {
-      saveWithNotice(create, values, { success: "Property created", onSuccess: close });
+      press(() => saveWithNotice(create, values, { success: "Property created", onSuccess: close }));
     }
   };
 

@@ -1,11 +1,10 @@
-import { createContext, useContext, type Context } from "react";
+import { createContext } from "react";
 
 import type { Property } from "@/api/properties";
 import type { User } from "@/features/admin/api";
 
-// What a row's actions can ask of their screen. The table's cells reach it through a context rather than
-// through their column definitions: a column made anew would mount its cells anew, and an open deletion question
-// and its running request would be lost with them.
+// What a row's actions can ask of their screen (see `useRowCommands`): a column made anew would also lose an open
+// deletion question and its running request with the cells it mounts anew.
 export interface RowCommands<T> {
   edit(record: T): void;
   // The status changes are the screen's, so one running change holds back the same button on every row.
@@ -23,9 +22,3 @@ export interface UserRowCommands extends RowCommands<User> {
 
 export const PropertyRowCommandsContext = createContext<RowCommands<Property> | null>(null);
 export const UserRowCommandsContext = createContext<UserRowCommands | null>(null);
-
-export function useRowCommands<T>(context: Context<T | null>): T {
-  const commands = useContext(context);
-  if (commands === null) throw new Error("a row's actions are rendered outside their screen");
-  return commands;
-}

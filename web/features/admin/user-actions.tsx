@@ -2,8 +2,9 @@ import { PencilIcon, ShieldCheckIcon, ShieldOffIcon } from "lucide-react";
 
 import { useDeleteUserPermanently, type User } from "@/features/admin/api";
 import { PermanentDeletion } from "@/features/admin/permanent-deletion";
-import { UserRowCommandsContext, useRowCommands } from "@/features/admin/row-commands";
+import { UserRowCommandsContext } from "@/features/admin/row-commands";
 import { Button } from "@/kit/button";
+import { useRowCommands } from "@/kit/row-commands";
 
 export function UserActions({ user }: { user: User }) {
   const commands = useRowCommands(UserRowCommandsContext);

@@ -1,5 +1,6 @@
-import { UserRowCommandsContext, useRowCommands } from "@/features/admin/row-commands";
+import { UserRowCommandsContext } from "@/features/admin/row-commands";
 import { Badge } from "@/kit/badge";
+import { useRowCommands } from "@/kit/row-commands";
 
 const SHOWN = 2;
 

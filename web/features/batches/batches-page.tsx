@@ -1,6 +1,6 @@
 import type { ColumnDef } from "@tanstack/react-table";
 import { Trash2Icon, UploadIcon } from "lucide-react";
-import { useState } from "react";
+import { useMemo, useState } from "react";
 
 import {
   BATCH_STATUS_LABELS,
@@ -11,6 +11,7 @@ import {
   type Batch,
   type BatchStatus,
 } from "@/features/batches/api";
+import { BatchRowCommandsContext, type BatchRowCommands } from "@/features/batches/batch-row-commands";
 import { BatchRowMenu } from "@/features/batches/batch-row-menu";
 import { BatchStatusBadge } from "@/features/batches/batch-status-badge";
 import { UploadBatchDialog } from "@/features/batches/upload-batch-dialog";
@@ -47,27 +48,26 @@ function statusFilterOf(value: string | null): StatusFilter {
   return BATCH_STATUSES.find((status) => status === value) ?? "all";
 }
 
-function batchColumns(onDelete: (id: string) => void): ColumnDef<Batch>[] {
-  return [
-    {
-      id: "propertyName",
-      header: "Property",
-      cell: ({ row }) => <span className="text-sm">{propertyOf(row.original)}</span>,
-    },
-    { id: "status", header: "Status", cell: ({ row }) => <BatchStatusBadge status={row.original.status} /> },
-    {
-      id: "items",
-      header: "Items",
-      cell: ({ row }) => (
-        <span className="text-muted-foreground tabular-nums">
-          {row.original.processedItems}/{row.original.totalItems}
-        </span>
-      ),
-    },
-    { id: "createdAt", header: "Created", cell: ({ row }) => dateText(row.original.createdAt, createdAtFormat) },
-    { id: "actions", header: "", cell: ({ row }) => <BatchRowMenu batchId={row.original.id} onDelete={onDelete} /> },
-  ];
-}
+// Made once: a column made anew would mount its cells anew, and an open row menu would close.
+const columns: ColumnDef<Batch>[] = [
+  {
+    id: "propertyName",
+    header: "Property",
+    cell: ({ row }) => <span className="text-sm">{propertyOf(row.original)}</span>,
+  },
+  { id: "status", header: "Status", cell: ({ row }) => <BatchStatusBadge status={row.original.status} /> },
+  {
+    id: "items",
+    header: "Items",
+    cell: ({ row }) => (
+      <span className="text-muted-foreground tabular-nums">
+        {row.original.processedItems}/{row.original.totalItems}
+      </span>
+    ),
+  },
+  { id: "createdAt", header: "Created", cell: ({ row }) => dateText(row.original.createdAt, createdAtFormat) },
+  { id: "actions", header: "", cell: ({ row }) => <BatchRowMenu batchId={row.original.id} /> },
+];
 
 export function BatchesPage() {
   const [search, setSearch] = useState("");
@@ -89,7 +89,8 @@ export function BatchesPage() {
     many: (count) => count + " batch(es) deleted",
   });
 
-  const columns = batchColumns(deletions.askOne);
+  const { askOne } = deletions;
+  const commands = useMemo<BatchRowCommands>(() => ({ delete: askOne }), [askOne]);
   const rows = (batches.data?.data ?? []).filter((batch) => matchesSearch(batch, search));
 
   return (
@@ -123,29 +124,31 @@ export function BatchesPage() {
         />
       </div>
 
-      <DataTable
-        columns={columns}
-        data={rows}
-        page={paging.page}
-        pageSize={paging.pageSize}
-        total={batches.data?.total ?? 0}
-        onPageChange={paging.setPage}
-        onPageSizeChange={paging.setPageSize}
-        isLoading={batches.isLoading}
-        enableRowSelection
-        getRowId={(batch) => batch.id}
-        renderBulkActions={(selected, clear) => (
-          <Button
-            variant="destructive"
-            size="sm"
-            disabled={deleteMany.isPending}
-            onClick={() => deletions.askMany(selected.map((batch) => batch.id), clear)}
-          >
-            <Trash2Icon data-icon="inline-start" />
-            Delete selected
-          </Button>
-        )}
-      />
+      <BatchRowCommandsContext value={commands}>
+        <DataTable
+          columns={columns}
+          data={rows}
+          page={paging.page}
+          pageSize={paging.pageSize}
+          total={batches.data?.total ?? 0}
+          onPageChange={paging.setPage}
+          onPageSizeChange={paging.setPageSize}
+          isLoading={batches.isLoading}
+          enableRowSelection
+          getRowId={(batch) => batch.id}
+          renderBulkActions={(selected, clear) => (
+            <Button
+              variant="destructive"
+              size="sm"
+              disabled={deleteMany.isPending}
+              onClick={() => deletions.askMany(selected.map((batch) => batch.id), clear)}
+            >
+              <Trash2Icon data-icon="inline-start" />
+              Delete selected
+            </Button>
+          )}
+        />
+      </BatchRowCommandsContext>
 
       <ConfirmDeletionDialog
         {...deletions.singleQuestion}

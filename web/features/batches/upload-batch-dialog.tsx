@@ -10,6 +10,7 @@ import { chosenFilesLine, FILE_PICKER_ACCEPT, keepPickedFiles, type PickMode } f
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Label } from "@/kit/label";
+import { useOnePress } from "@/kit/use-one-press";
 import { OptionSelect } from "@/layout/option-select";
 import { toast } from "@/layout/toast";
 
@@ -32,6 +33,7 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
   const { data: user } = useCurrentUser();
   const properties = useProperties(PROPERTY_PICKER_PARAMS);
   const createBatch = useCreateBatch();
+  const press = useOnePress();
 
   // An empty primary property is no property.
   const primaryProperty = user?.propertyId || null;
@@ -135,10 +137,16 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
         </div>
 
         <div className="flex flex-col gap-2">
-          <Label htmlFor="upload-batch-files">Files</Label>
+          {/* It names the pick buttons rather than labelling a picker: a picker opened by pressing the word would
+              set no pick mode and would not wait for a running upload. */}
+          <span
+            id="upload-batch-files"
+            className="flex items-center gap-2 text-xs leading-none font-medium select-none"
+          >
+            Files
+          </span>
           <input
             ref={filePicker}
-            id="upload-batch-files"
             type="file"
             multiple
             accept={FILE_PICKER_ACCEPT}
@@ -155,7 +163,7 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
             className="hidden"
             onChange={(event) => takePicked(event, "folder")}
           />
-          <div className="flex gap-2">
+          <div role="group" aria-labelledby="upload-batch-files" className="flex gap-2">
             <Button
               size="sm"
               variant={mode === "files" ? "default" : "outline"}
@@ -182,7 +190,7 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
           <Button variant="outline" disabled={busy} onClick={close}>
             Cancel
           </Button>
-          <Button disabled={busy || files.length === 0} onClick={() => void upload()}>
+          <Button disabled={busy || files.length === 0} onClick={() => press(upload)}>
             {busy ? "Uploading…" : "Upload"}
           </Button>
         </DialogFooter>

@@ -1,19 +1,19 @@
 import { DownloadIcon, EyeIcon, Trash2Icon } from "lucide-react";
 import { Link } from "react-router";
 
-import type { ExportFormat } from "@/features/exports/api";
 import type { MailItem } from "@/features/mail-items/api";
 import { mailItemLink, reviewLink } from "@/features/mail-items/mail-item-links";
+import { MailItemRowCommandsContext } from "@/features/mail-items/mail-item-row-commands";
 import { DropdownMenuItem } from "@/kit/dropdown-menu";
+import { useRowCommands } from "@/kit/row-commands";
 import { RowMenu } from "@/layout/row-menu";
 
 export interface MailItemRowMenuProps {
   item: MailItem;
-  onExport: (id: string, format: ExportFormat) => void;
-  onDelete: (id: string) => void;
 }
 
-export function MailItemRowMenu({ item, onExport, onDelete }: MailItemRowMenuProps) {
+export function MailItemRowMenu({ item }: MailItemRowMenuProps) {
+  const commands = useRowCommands(MailItemRowCommandsContext);
   return (
     <RowMenu className="w-auto">
       <DropdownMenuItem render={<Link to={mailItemLink(item.id)} />}>
@@ -26,15 +26,15 @@ export function MailItemRowMenu({ item, onExport, onDelete }: MailItemRowMenuPro
           Review
         </DropdownMenuItem>
       )}
-      <DropdownMenuItem onClick={() => onExport(item.id, "excel")}>
+      <DropdownMenuItem onClick={() => commands.export(item.id, "excel")}>
         <DownloadIcon className="size-4" />
         Export as Excel
       </DropdownMenuItem>
-      <DropdownMenuItem onClick={() => onExport(item.id, "pdf")}>
+      <DropdownMenuItem onClick={() => commands.export(item.id, "pdf")}>
         <DownloadIcon className="size-4" />
         Export as PDF
       </DropdownMenuItem>
-      <DropdownMenuItem variant="destructive" onClick={() => onDelete(item.id)}>
+      <DropdownMenuItem variant="destructive" onClick={() => commands.delete(item.id)}>
         <Trash2Icon className="size-4" />
         Delete
       </DropdownMenuItem>

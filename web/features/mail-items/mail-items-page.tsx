@@ -1,9 +1,8 @@
 import type { ColumnDef } from "@tanstack/react-table";
 import { DownloadIcon, Trash2Icon } from "lucide-react";
-import { useState } from "react";
+import { useMemo, useState } from "react";
 
 import { isAdministrator, useCurrentUser } from "@/api/auth";
-import type { ExportFormat } from "@/features/exports/api";
 import {
   MAIL_ITEM_STATUS_LABELS,
   useBulkDeleteMailItems,
@@ -13,6 +12,7 @@ import {
 } from "@/features/mail-items/api";
 import { ConfidenceCell } from "@/features/mail-items/confidence-cell";
 import { MISSING_VALUE } from "@/features/mail-items/confidence";
+import { MailItemRowCommandsContext, type MailItemRowCommands } from "@/features/mail-items/mail-item-row-commands";
 import { MailItemRowMenu } from "@/features/mail-items/mail-item-row-menu";
 import { matchesSearch } from "@/features/mail-items/mail-item-search";
 import { MailItemStatusBadge } from "@/features/mail-items/mail-item-status-badge";
@@ -31,50 +31,43 @@ import { useRowDeletions } from "@/layout/use-row-deletions";
 
 const STATUS_OPTIONS = Object.entries(MAIL_ITEM_STATUS_LABELS).map(([value, label]) => ({ value, label }));
 
-
-interface RowActions {
-  onExport: (id: string, format: ExportFormat) => void;
-  onDelete: (id: string) => void;
-}
-
-function mailItemColumns({ onExport, onDelete }: RowActions): ColumnDef<MailItem>[] {
-  return [
-    { id: "thumbnail", header: "", size: 56, cell: ({ row }) => <MailThumbnail id={row.original.id} /> },
-    {
-      id: "name",
-      header: "Name",
-      cell: ({ row }) => <span className="text-sm">{row.original.extractedFullName ?? MISSING_VALUE}</span>,
-    },
-    {
-      id: "entryCode",
-      header: "Entry Code",
-      cell: ({ row }) => (
-        <span className="font-mono text-sm">{row.original.extractedEntryCode ?? MISSING_VALUE}</span>
-      ),
-    },
-    {
-      id: "city",
-      header: "City",
-      cell: ({ row }) => <span className="text-sm">{row.original.extractedCity ?? MISSING_VALUE}</span>,
-    },
-    {
-      id: "confidence",
-      header: "Confidence",
-      cell: ({ row }) => <ConfidenceCell value={row.original.minConfidence} />,
-    },
-    {
-      id: "status",
-      header: "Status",
-      cell: ({ row }) => <MailItemStatusBadge status={row.original.status} unknownVariant="secondary" />,
-    },
-    { id: "createdAt", header: "Created", cell: ({ row }) => dateText(row.original.createdAt, STAMP_FORMAT) },
-    {
-      id: "actions",
-      header: "",
-      cell: ({ row }) => <MailItemRowMenu item={row.original} onExport={onExport} onDelete={onDelete} />,
-    },
-  ];
-}
+// Made once: a column made anew would mount its cells anew, and every thumbnail would load its file again.
+const columns: ColumnDef<MailItem>[] = [
+  { id: "thumbnail", header: "", size: 56, cell: ({ row }) => <MailThumbnail id={row.original.id} /> },
+  {
+    id: "name",
+    header: "Name",
+    cell: ({ row }) => <span className="text-sm">{row.original.extractedFullName ?? MISSING_VALUE}</span>,
+  },
+  {
+    id: "entryCode",
+    header: "Entry Code",
+    cell: ({ row }) => (
+      <span className="font-mono text-sm">{row.original.extractedEntryCode ?? MISSING_VALUE}</span>
+    ),
+  },
+  {
+    id: "city",
+    header: "City",
+    cell: ({ row }) => <span className="text-sm">{row.original.extractedCity ?? MISSING_VALUE}</span>,
+  },
+  {
+    id: "confidence",
+    header: "Confidence",
+    cell: ({ row }) => <ConfidenceCell value={row.original.minConfidence} />,
+  },
+  {
+    id: "status",
+    header: "Status",
+    cell: ({ row }) => <MailItemStatusBadge status={row.original.status} unknownVariant="secondary" />,
+  },
+  { id: "createdAt", header: "Created", cell: ({ row }) => dateText(row.original.createdAt, STAMP_FORMAT) },
+  {
+    id: "actions",
+    header: "",
+    cell: ({ row }) => <MailItemRowMenu item={row.original} />,
+  },
+];
 
 export function MailItemsPage() {
   const { data: user } = useCurrentUser();
@@ -100,10 +93,12 @@ export function MailItemsPage() {
     many: (count) => count + " item(s) deleted",
   });
 
-  const columns = mailItemColumns({
-    onExport: (id, format) => exports.start([id], format),
-    onDelete: deletions.askOne,
-  });
+  const { start: startExport } = exports;
+  const { askOne } = deletions;
+  const commands = useMemo<MailItemRowCommands>(
+    () => ({ export: (id, format) => startExport([id], format), delete: askOne }),
+    [startExport, askOne],
+  );
 
   const rows = (items.data?.data ?? []).filter((item) => matchesSearch(item, search));
 
@@ -133,52 +128,54 @@ export function MailItemsPage() {
         {administrator && <PropertyFilter value={propertyId} onChange={setPropertyId} />}
       </div>
 
-      <DataTable
-        columns={columns}
-        data={rows}
-        page={paging.page}
-        pageSize={paging.pageSize}
-        total={items.data?.total ?? 0}
-        onPageChange={paging.setPage}
-        onPageSizeChange={paging.setPageSize}
-        isLoading={items.isLoading}
-        enableRowSelection
-        getRowId={(item) => item.id}
-        renderBulkActions={(selected, clear) => {
-          const ids = selected.map((item) => item.id);
-          return (
-            <>
-              <Button
-                variant="outline"
-                size="sm"
-                disabled={exports.running}
-                onClick={() => exports.start(ids, "excel")}
-              >
-                <DownloadIcon data-icon="inline-start" />
-                Export Excel
-              </Button>
-              <Button
-                variant="outline"
-                size="sm"
-                disabled={exports.running}
-                onClick={() => exports.start(ids, "pdf")}
-              >
-                <DownloadIcon data-icon="inline-start" />
-                Export PDF
-              </Button>
-              <Button
-                variant="destructive"
-                size="sm"
-                disabled={deleteMany.isPending}
-                onClick={() => deletions.askMany(ids, clear)}
-              >
-                <Trash2Icon data-icon="inline-start" />
-                Delete selected
-              </Button>
-            </>
-          );
-        }}
-      />
+      <MailItemRowCommandsContext value={commands}>
+        <DataTable
+          columns={columns}
+          data={rows}
+          page={paging.page}
+          pageSize={paging.pageSize}
+          total={items.data?.total ?? 0}
+          onPageChange={paging.setPage}
+          onPageSizeChange={paging.setPageSize}
+          isLoading={items.isLoading}
+          enableRowSelection
+          getRowId={(item) => item.id}
+          renderBulkActions={(selected, clear) => {
+            const ids = selected.map((item) => item.id);
+            return (
+              <>
+                <Button
+                  variant="outline"
+                  size="sm"
+                  disabled={exports.running}
+                  onClick={() => exports.start(ids, "excel")}
+                >
+                  <DownloadIcon data-icon="inline-start" />
+                  Export Excel
+                </Button>
+                <Button
+                  variant="outline"
+                  size="sm"
+                  disabled={exports.running}
+                  onClick={() => exports.start(ids, "pdf")}
+                >
+                  <DownloadIcon data-icon="inline-start" />
+                  Export PDF
+                </Button>
+                <Button
+                  variant="destructive"
+                  size="sm"
+                  disabled={deleteMany.isPending}
+                  onClick={() => deletions.askMany(ids, clear)}
+                >
+                  <Trash2Icon data-icon="inline-start" />
+                  Delete selected
+                </Button>
+              </>
+            );
+          }}
+        />
+      </MailItemRowCommandsContext>
 
       <ConfirmDeletionDialog
         {...deletions.singleQuestion}

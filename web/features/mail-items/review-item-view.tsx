@@ -22,6 +22,7 @@ import { Input } from "@/kit/input";
 import { Label } from "@/kit/label";
 import { Separator } from "@/kit/separator";
 import { Skeleton } from "@/kit/skeleton";
+import { useOnePress } from "@/kit/use-one-press";
 import { PageHeader } from "@/layout/page-header";
 import { toast } from "@/layout/toast";
 
@@ -34,6 +35,7 @@ export function ReviewItemView({ id }: ReviewItemViewProps) {
   const item = useMailItem(id);
   const image = useMailItemImage(id);
   const decision = useReviewDecision();
+  const press = useOnePress();
   const navigate = useNavigate();
   const [notes, setNotes] = useState("");
 
@@ -47,15 +49,17 @@ export function ReviewItemView({ id }: ReviewItemViewProps) {
 
   // Passed with the call rather than to the mutation, so none of it runs once the reviewer has left the screen.
   function decide(body: ReviewDecision, notifySuccess: () => void) {
-    decision.mutate(
-      { id, body },
-      {
-        onSuccess: () => {
-          notifySuccess();
-          void navigate("/review");
+    press(() =>
+      decision.mutateAsync(
+        { id, body },
+        {
+          onSuccess: () => {
+            notifySuccess();
+            void navigate("/review");
+          },
+          onError: (error) => toast.error(error.message),
         },
-        onError: (error) => toast.error(error.message),
-      },
+      ),
     );
   }
 

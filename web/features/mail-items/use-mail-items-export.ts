@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 
 import { exportRequest, useDownloadExport, type ExportFormat } from "@/features/exports/api";
 import { toast } from "@/layout/toast";
@@ -17,15 +17,18 @@ export function useMailItemsExport() {
     };
   }, []);
 
-  function start(ids: string[], format: ExportFormat) {
-    setRuns((count) => count + 1);
-    download
-      .mutateAsync(exportRequest.mailItems(ids, format))
-      .catch((error: unknown) => {
-        if (shown.current) toast.error(error instanceof Error ? error.message : String(error));
-      })
-      .finally(() => setRuns((count) => count - 1));
-  }
+  const { mutateAsync } = download;
+  const start = useCallback(
+    (ids: string[], format: ExportFormat) => {
+      setRuns((count) => count + 1);
+      mutateAsync(exportRequest.mailItems(ids, format))
+        .catch((error: unknown) => {
+          if (shown.current) toast.error(error instanceof Error ? error.message : String(error));
+        })
+        .finally(() => setRuns((count) => count - 1));
+    },
+    [mutateAsync],
+  );
 
   return { start, running: runs > 0 };
 }

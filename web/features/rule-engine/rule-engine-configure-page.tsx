@@ -10,6 +10,7 @@ import { useSchema } from "@/features/schemas/schema-api";
 import { Button } from "@/kit/button";
 import { Card, CardContent } from "@/kit/card";
 import { Label } from "@/kit/label";
+import { useOnePress } from "@/kit/use-one-press";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
 import { toast } from "@/layout/toast";
@@ -40,6 +41,7 @@ export function RuleEngineConfigurePage() {
   const property = useProperty(propertyId);
   const schema = useSchema(propertyId);
   const update = useUpdateProperty();
+  const press = useOnePress();
 
   // A cached record may be older than a save made since (the user saved, chose another property and came back
   // before the record reloaded): the editor then shows what was saved, never the older record, or a second save
@@ -74,34 +76,36 @@ export function RuleEngineConfigurePage() {
 
   const save = () => {
     if (!rules) return;
-    const savedId = propertyId;
-    const previous = saves.get(savedId);
-    const customRules = writeCustomRules(rules);
-    const remember = (save: Save | undefined) =>
-      setSaves((current) => {
-        const next = new Map(current);
-        if (save) next.set(savedId, save);
-        else next.delete(savedId);
-        return next;
-      });
-    const saved = readCustomRules(customRules);
-    remember({ rules: saved, confirmedAt: null });
-    setEditor((current) => current && { ...current, edited: false });
-    update.mutate(
-      { id: savedId, body: { customRules } },
-      {
-        onSuccess: () => {
-          remember({ rules: saved, confirmedAt: Date.now() });
-          toast.success("Rules saved");
+    press(() => {
+      const savedId = propertyId;
+      const previous = saves.get(savedId);
+      const customRules = writeCustomRules(rules);
+      const remember = (save: Save | undefined) =>
+        setSaves((current) => {
+          const next = new Map(current);
+          if (save) next.set(savedId, save);
+          else next.delete(savedId);
+          return next;
+        });
+      const saved = readCustomRules(customRules);
+      remember({ rules: saved, confirmedAt: null });
+      setEditor((current) => current && { ...current, edited: false });
+      return update.mutateAsync(
+        { id: savedId, body: { customRules } },
+        {
+          onSuccess: () => {
+            remember({ rules: saved, confirmedAt: Date.now() });
+            toast.success("Rules saved");
+          },
+          onError: (error) => {
+            // The service kept what it had; the editor, wherever it is, keeps the user's changes for another try.
+            remember(previous);
+            setEditor((current) => (current?.propertyId === savedId ? { ...current, edited: true } : current));
+            toast.error(error.message);
+          },
         },
-        onError: (error) => {
-          // The service kept what it had; the editor, wherever it is, keeps the user's changes for another try.
-          remember(previous);
-          setEditor((current) => (current?.propertyId === savedId ? { ...current, edited: true } : current));
-          toast.error(error.message);
-        },
-      },
-    );
+      );
+    });
   };
 
   let body;

@@ -1,14 +1,18 @@
 import type { ColumnDef } from "@tanstack/react-table";
-import { TrashIcon, UploadIcon } from "lucide-react";
+import { UploadIcon } from "lucide-react";
 import { useMemo, useState } from "react";
 
 import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties } from "@/api/properties";
 import { useCodes, useDeleteCode, type EntryCode } from "@/features/schemas/codes-api";
+import { CodesDeleteButton } from "@/features/schemas/codes-delete-button";
+import { CodesPropertyCell } from "@/features/schemas/codes-property-cell";
+import { CodeRowCommandsContext, type CodeRowCommands } from "@/features/schemas/codes-row-commands";
 import { CodesTimesUsedBadge } from "@/features/schemas/codes-times-used-badge";
 import { UploadCodesDialog } from "@/features/schemas/codes-upload-dialog";
 import { Button } from "@/kit/button";
 import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
+import { useOnePress } from "@/kit/use-one-press";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText } from "@/layout/date-text";
 import { OptionSelect } from "@/layout/option-select";
@@ -19,6 +23,31 @@ const ALL_PROPERTIES = "all";
 
 // Year, month and day of fixed width joined by hyphens, in the web view's own time zone.
 const createdFormat = new Intl.DateTimeFormat("en-CA", { year: "numeric", month: "2-digit", day: "2-digit" });
+
+// Made once: a column made anew would mount its cells anew.
+const columns: ColumnDef<EntryCode>[] = [
+  {
+    id: "code",
+    header: "Code",
+    cell: ({ row }) => <span className="font-mono font-medium">{row.original.code}</span>,
+  },
+  {
+    id: "propertyId",
+    header: "Property",
+    cell: ({ row }) => <CodesPropertyCell propertyId={row.original.propertyId} />,
+  },
+  {
+    id: "timesUsed",
+    header: "Times Used",
+    cell: ({ row }) => <CodesTimesUsedBadge timesUsed={row.original.timesUsed} />,
+  },
+  {
+    id: "createdAt",
+    header: "Created",
+    cell: ({ row }) => dateText(row.original.createdAt, createdFormat),
+  },
+  { id: "actions", header: "Actions", cell: ({ row }) => <CodesDeleteButton code={row.original} /> },
+];
 
 export function CodesPage() {
   const [propertyFilter, setPropertyFilter] = useState(ALL_PROPERTIES);
@@ -33,61 +62,27 @@ export function CodesPage() {
     search: search === "" ? undefined : search,
   });
   useLastPageWithin(paging, codes.data?.total);
-  const { mutate: removeCode, isPending: deleting } = useDeleteCode();
+  const { mutateAsync: removeCode, isPending: deleting } = useDeleteCode();
+  const press = useOnePress();
 
   const propertyNames = useMemo(
     () => new Map(properties.data?.data.map((property) => [property.id, property.name])),
     [properties.data],
   );
 
-  const columns = useMemo<ColumnDef<EntryCode>[]>(
-    () => [
-      {
-        id: "code",
-        header: "Code",
-        cell: ({ row }) => <span className="font-mono font-medium">{row.original.code}</span>,
-      },
-      {
-        id: "propertyId",
-        header: "Property",
-        cell: ({ row }) =>
-          propertyNames.get(row.original.propertyId) ?? (
-            <span className="font-mono text-xs">{row.original.propertyId}</span>
-          ),
-      },
-      {
-        id: "timesUsed",
-        header: "Times Used",
-        cell: ({ row }) => <CodesTimesUsedBadge timesUsed={row.original.timesUsed} />,
-      },
-      {
-        id: "createdAt",
-        header: "Created",
-        cell: ({ row }) => dateText(row.original.createdAt, createdFormat),
-      },
-      {
-        id: "actions",
-        header: "Actions",
-        cell: ({ row }) => (
-          <Button
-            variant="destructive"
-            size="icon-sm"
-            // One deletion at a time: every row waits for the service's answer.
-            disabled={deleting}
-            onClick={() =>
-              removeCode(row.original.id, {
-                onSuccess: () => toast.success("Code deleted"),
-                onError: (error) => toast.error(error.message),
-              })
-            }
-          >
-            <TrashIcon />
-            <span className="sr-only">Delete</span>
-          </Button>
+  const commands = useMemo<CodeRowCommands>(
+    () => ({
+      propertyNames,
+      remove: (code) =>
+        press(() =>
+          removeCode(code.id, {
+            onSuccess: () => toast.success("Code deleted"),
+            onError: (error) => toast.error(error.message),
+          }),
         ),
-      },
-    ],
-    [propertyNames, removeCode, deleting],
+      deleting,
+    }),
+    [propertyNames, press, removeCode, deleting],
   );
 
   return (
@@ -122,16 +117,18 @@ export function CodesPage() {
         />
       </div>
 
-      <DataTable
-        columns={columns}
-        data={codes.data?.data ?? []}
-        page={paging.page}
-        pageSize={paging.pageSize}
-        total={codes.data?.total ?? 0}
-        onPageChange={paging.setPage}
-        onPageSizeChange={paging.setPageSize}
-        isLoading={codes.isLoading}
-      />
+      <CodeRowCommandsContext value={commands}>
+        <DataTable
+          columns={columns}
+          data={codes.data?.data ?? []}
+          page={paging.page}
+          pageSize={paging.pageSize}
+          total={codes.data?.total ?? 0}
+          onPageChange={paging.setPage}
+          onPageSizeChange={paging.setPageSize}
+          isLoading={codes.isLoading}
+        />
+      </CodeRowCommandsContext>
 
       <UploadCodesDialog open={uploadOpen} onOpenChange={setUploadOpen} />
     </div>

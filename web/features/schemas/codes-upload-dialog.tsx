@@ -7,6 +7,7 @@ import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Label } from "@/kit/label";
 import { Textarea } from "@/kit/textarea";
+import { useOnePress } from "@/kit/use-one-press";
 import { OptionSelect } from "@/layout/option-select";
 import { saveWithNotice } from "@/layout/save-with-notice";
 import { toast } from "@/layout/toast";
@@ -23,6 +24,7 @@ export function UploadCodesDialog({ open, onOpenChange }: UploadCodesDialogProps
   const [text, setText] = useState("");
   const properties = useProperties(PROPERTY_PICKER_PARAMS);
   const upload = useUploadCodes();
+  const press = useOnePress();
 
   const startImport = () => {
     const codes = pastedCodes(text);
@@ -34,17 +36,19 @@ export function UploadCodesDialog({ open, onOpenChange }: UploadCodesDialogProps
       toast.error("Please enter at least one code");
       return;
     }
-    saveWithNotice(
-      upload,
-      { propertyId, codes },
-      {
-        success: codes.length + " code(s) uploaded",
-        onSuccess: () => {
-          onOpenChange(false);
-          setPropertyId("");
-          setText("");
+    press(() =>
+      saveWithNotice(
+        upload,
+        { propertyId, codes },
+        {
+          success: codes.length + " code(s) uploaded",
+          onSuccess: () => {
+            onOpenChange(false);
+            setPropertyId("");
+            setText("");
+          },
         },
-      },
+      ),
     );
   };
 

@@ -17,6 +17,7 @@ import { SchemaFieldRow } from "@/features/schemas/schema-field-row";
 import { Button } from "@/kit/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/card";
 import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
+import { useOnePress } from "@/kit/use-one-press";
 import { toast } from "@/layout/toast";
 
 function fieldValues(field: SchemaField): SchemaFieldInput {
@@ -45,6 +46,9 @@ export function SchemaCard({ propertyId, schema }: SchemaCardProps) {
   const deleteField = useDeleteSchemaField(schema.id, propertyId);
   const reorder = useReorderSchemaFields(schema.id, propertyId);
   const deleteSchema = useDeleteSchema(propertyId);
+  const pressSave = useOnePress();
+  const pressFieldDelete = useOnePress();
+  const pressSchemaDelete = useOnePress();
 
   const { fields } = schema;
 
@@ -55,45 +59,53 @@ export function SchemaCard({ propertyId, schema }: SchemaCardProps) {
 
   const saveField = (input: SchemaFieldInput) => {
     if (editedField) {
-      updateField.mutate(
-        { fieldId: editedField.id, body: input },
-        {
-          onSuccess: () => {
-            toast.success("Field updated");
-            closeDialog();
+      pressSave(() =>
+        updateField.mutateAsync(
+          { fieldId: editedField.id, body: input },
+          {
+            onSuccess: () => {
+              toast.success("Field updated");
+              closeDialog();
+            },
+            onError: showError,
           },
-          onError: showError,
-        },
+        ),
       );
     } else {
-      addField.mutate(
-        { ...input, sortOrder: fields.length },
-        {
-          onSuccess: () => {
-            toast.success("Field added");
-            closeDialog();
+      pressSave(() =>
+        addField.mutateAsync(
+          { ...input, sortOrder: fields.length },
+          {
+            onSuccess: () => {
+              toast.success("Field added");
+              closeDialog();
+            },
+            onError: showError,
           },
-          onError: showError,
-        },
+        ),
       );
     }
   };
 
   const confirmFieldDelete = () => {
     if (fieldToDelete === null) return;
-    deleteField.mutate(fieldToDelete, {
-      onSuccess: () => toast.success("Field deleted"),
-      onError: showError,
-      onSettled: () => setFieldToDelete(null),
-    });
+    pressFieldDelete(() =>
+      deleteField.mutateAsync(fieldToDelete, {
+        onSuccess: () => toast.success("Field deleted"),
+        onError: showError,
+        onSettled: () => setFieldToDelete(null),
+      }),
+    );
   };
 
   const confirmDeleteSchema = () => {
-    deleteSchema.mutate(undefined, {
-      onSuccess: () => toast.success("Schema deleted"),
-      onError: showError,
-      onSettled: () => setConfirmSchemaDelete(false),
-    });
+    pressSchemaDelete(() =>
+      deleteSchema.mutateAsync(undefined, {
+        onSuccess: () => toast.success("Schema deleted"),
+        onError: showError,
+        onSettled: () => setConfirmSchemaDelete(false),
+      }),
+    );
   };
 
   // The list on screen keeps the old order until the schema has reloaded, and a move built from it while a

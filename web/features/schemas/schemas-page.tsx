@@ -8,6 +8,7 @@ import { SchemaCard } from "@/features/schemas/schema-card";
 import { useCreateSchema, useSchema } from "@/features/schemas/schema-api";
 import { Card, CardContent } from "@/kit/card";
 import { Label } from "@/kit/label";
+import { useOnePress } from "@/kit/use-one-press";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
 import { toast } from "@/layout/toast";
@@ -20,21 +21,24 @@ export function SchemasPage() {
   const properties = useProperties(PROPERTY_PICKER_PARAMS);
   const schema = useSchema(propertyId);
   const createSchema = useCreateSchema(propertyId);
+  const press = useOnePress();
 
-  // Enter in the name box reaches here as well as the button does, so a running creation is checked here.
+  // Enter in the name box reaches here as well as the button does, so the running creation is held off here.
   const create = () => {
     const trimmed = name.trim();
-    if (trimmed === "" || createSchema.isPending) return;
-    createSchema.mutate(trimmed, {
-      onSuccess: () => {
-        toast.success("Schema created");
-        setFormOpen(false);
-        setName("");
-      },
-      onError: (error) => {
-        toast.error(error.message);
-      },
-    });
+    if (trimmed === "") return;
+    press(() =>
+      createSchema.mutateAsync(trimmed, {
+        onSuccess: () => {
+          toast.success("Schema created");
+          setFormOpen(false);
+          setName("");
+        },
+        onError: (error) => {
+          toast.error(error.message);
+        },
+      }),
+    );
   };
 
   // Only a 404 says the property has no schema; any other failed reload keeps the schema on screen.

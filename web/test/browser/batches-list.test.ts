@@ -130,6 +130,32 @@ describe("deleting batches", () => {
     await expect.poll(rowTexts).toEqual([["Harbour Lights", "Complete", "8/8", "Dec 10, 2026, 02:05 p.m."]]);
   });
 
+  it("keeps a row's open menu open while the list reloads after a deletion", async () => {
+    const { page, service } = suite;
+    service.seed({ batches: [batch("b1"), batch("b2", { propertyName: "Second" })] });
+    await openBatches();
+    await page.getByText("Second").waitFor();
+    // The reload that follows the deletion waits until the other row's menu is open.
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    await page.route("**/api/v1/batches?**", async (route) => {
+      await held;
+      await route.continue();
+    });
+
+    const question = await askToDelete(0);
+    await question.getByRole("button", { name: "Delete" }).click();
+    await page.getByText("Batch deleted").waitFor();
+    await question.waitFor({ state: "detached" });
+    await page.locator("tbody tr").filter({ hasText: "Second" }).getByRole("button", { name: "Row actions" }).click();
+    const menu = page.getByRole("menu");
+    await menu.getByRole("menuitem", { name: "View" }).waitFor();
+    release();
+
+    await expect.poll(rowTexts).toEqual([["Second", "Complete", "8/8", "Dec 10, 2026, 02:05 p.m."]]);
+    expect(await menu.getByRole("menuitem", { name: "View" }).isVisible()).toBe(true);
+  });
+
   it("reports a failed deletion and closes the question, leaving the row", async () => {
     const { page, service } = suite;
     service.seed({ batches: [batch("b1")] });
@@ -221,7 +247,11 @@ describe("uploading a batch", () => {
     await suite.page.getByRole("option", { name, exact: true }).click();
   }
 
-  const pickFiles = (files: typeof FILES) => dialog().getByLabel("Files", { exact: true }).setInputFiles(files);
+  async function pickFiles(files: typeof FILES) {
+    const chooser = suite.page.waitForEvent("filechooser");
+    await dialog().getByRole("button", { name: "Select Files" }).click();
+    await (await chooser).setFiles(files);
+  }
   const upload = () => dialog().getByRole("button", { name: "Upload", exact: true }).click();
   const batchWrites = () => writes().filter((request) => request.path.startsWith("/batches"));
 
@@ -315,6 +345,21 @@ describe("uploading a batch", () => {
 
     await page.getByRole("heading", { name: /^Batch batch-/, level: 1 }).waitFor();
     expect(service.records("batches").map((record) => record.propertyId)).toEqual(["p-north", "p-harbour"]);
+  });
+
+  it("opens a picker only from the pick buttons, never from the Files label", async () => {
+    const { page } = suite;
+    await openDialog();
+    const opened: boolean[] = [];
+    page.on("filechooser", (chooser) => opened.push(chooser.isMultiple()));
+
+    await dialog().getByText("Files", { exact: true }).click();
+    const chooser = page.waitForEvent("filechooser");
+    await dialog().getByRole("button", { name: "Select Folder" }).click();
+    await chooser;
+
+    // Only the folder picker, which takes one folder, has opened.
+    expect(opened).toEqual([false]);
   });
 
   it("refuses to send without a property and without files", async () => {

@@ -13,6 +13,9 @@ import {
 
 const suite = useBrowserSuite();
 
+// A page of files takes a while to arrive and be drawn on a busy machine.
+const LOADED = { timeout: 20_000 };
+
 // What each row's thumbnail shows: "image" (drawn, with its natural width), "broken" (an image element that could
 // not draw its file), "placeholder" or "loading".
 function thumbnails() {
@@ -34,7 +37,7 @@ describe("thumbnails", () => {
       mailItems(4, (index) => (index === 2 ? { s3Key: "uploads/entry-3.JPG" } : {})),
     );
 
-    await expect.poll(thumbnails).toEqual(["image", "image", "image", "image"]);
+    await expect.poll(thumbnails, LOADED).toEqual(["image", "image", "image", "image"]);
     const token = await suite.page.evaluate(() => localStorage.getItem("tolvar_access_token"));
     const requests = imageRequests(suite);
     expect(requests.map((request) => request.path).sort()).toEqual([
@@ -59,7 +62,7 @@ describe("thumbnails", () => {
     const keys = [{}, { s3Key: null }, { s3Key: "uploads/entry-3.pdf" }, { s3Key: "entry-4.tiff" }];
     await openMailItems(suite, mailItems(4, (index) => keys[index] ?? {}));
 
-    await expect.poll(thumbnails).toEqual(["placeholder", "placeholder", "broken", "placeholder"]);
+    await expect.poll(thumbnails, LOADED).toEqual(["placeholder", "placeholder", "broken", "placeholder"]);
     // A refused file is not a refused session: no renewal, no sign-out.
     expect(await page.evaluate(() => location.hash)).toBe("#/mail-items");
     expect(await page.evaluate(() => localStorage.getItem("tolvar_refresh_token"))).not.toBeNull();
@@ -73,15 +76,61 @@ describe("object URLs", () => {
     const { page } = suite;
     await countObjectUrls(suite);
     await openMailItems(suite, mailItems(25));
-    await expect.poll(async () => (await liveObjectUrls(suite)).length).toBe(20);
+    await expect.poll(async () => (await liveObjectUrls(suite)).length, LOADED).toBe(20);
     const firstPage = await liveObjectUrls(suite);
 
     await page.getByRole("button", { name: "Next" }).click();
 
-    await expect.poll(thumbnails).toEqual(Array(5).fill("image"));
+    await expect.poll(thumbnails, LOADED).toEqual(Array(5).fill("image"));
     const secondPage = await liveObjectUrls(suite);
     expect(secondPage).toHaveLength(5);
     expect(secondPage.filter((url) => firstPage.includes(url))).toEqual([]);
+  });
+
+  it("stay with the rows that stay on screen across a search keystroke and a cancelled deletion", async () => {
+    const { page } = suite;
+    await countObjectUrls(suite);
+    await openMailItems(suite, mailItems(20));
+    await expect.poll(thumbnails, LOADED).toEqual(Array(20).fill("image"));
+    const shown = await liveObjectUrls(suite);
+    expect(shown).toHaveLength(20);
+    expect(imageRequests(suite)).toHaveLength(20);
+
+    // Every row's file name holds an "e", so the search keeps all 20 rows.
+    await page.getByPlaceholder("Search by name, code, file…").press("e");
+    await page.getByRole("button", { name: "Row actions" }).first().click();
+    await page.getByRole("menuitem", { name: "Delete" }).click();
+    await page.getByRole("alertdialog").getByRole("button", { name: "Cancel" }).click();
+    await page.getByRole("alertdialog").waitFor({ state: "detached" });
+
+    await expect.poll(thumbnails, LOADED).toEqual(Array(20).fill("image"));
+    expect(imageRequests(suite)).toHaveLength(20);
+    expect((await liveObjectUrls(suite)).sort()).toEqual(shown.sort());
+  });
+
+  it("are made only for the rows that appear anew when the search narrows and widens", async () => {
+    const { page } = suite;
+    await countObjectUrls(suite);
+    await openMailItems(suite, mailItems(12));
+    await expect.poll(thumbnails, LOADED).toEqual(Array(12).fill("image"));
+    const search = page.getByPlaceholder("Search by name, code, file…");
+
+    // "entry-1" keeps entry-1, entry-10, entry-11 and entry-12.
+    await search.fill("entry-1");
+    await expect.poll(thumbnails, LOADED).toEqual(Array(4).fill("image"));
+    expect(imageRequests(suite)).toHaveLength(12);
+    const kept = await liveObjectUrls(suite);
+    expect(kept).toHaveLength(4);
+
+    await search.fill("");
+    await expect.poll(thumbnails, LOADED).toEqual(Array(12).fill("image"));
+    const paths = imageRequests(suite).map((request) => request.path);
+    expect(paths.slice(12).sort()).toEqual(
+      ["m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9"].map((id) => "/mail-items/" + id + "/image"),
+    );
+    const live = await liveObjectUrls(suite);
+    expect(live).toHaveLength(12);
+    expect(kept.every((url) => live.includes(url))).toBe(true);
   });
 
   it("are released when the mail item screen changes item and when it is left", async () => {
