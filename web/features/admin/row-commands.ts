@@ -1,7 +1,7 @@
 import { createContext, useContext, type Context } from "react";
 
 import type { Property } from "@/api/properties";
-import type { User } from "@/features/admin/api";
+import type { User } from "@/features/admin/users-api";
 
 // What a row's actions can ask of their screen. The table's cells reach it through a context rather than
 // through their column definitions: a column made anew would mount its cells anew, and an open deletion question

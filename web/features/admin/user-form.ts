@@ -1,5 +1,5 @@
 import type { UserRole } from "@/api/auth";
-import type { UserFormValues, UserUpdateBody } from "@/features/admin/api";
+import type { UserFormValues, UserUpdateBody } from "@/features/admin/users-api";
 
 export const ROLES: { value: UserRole; label: string }[] = [
   { value: "admin", label: "Admin" },

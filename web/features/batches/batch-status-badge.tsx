@@ -1,4 +1,4 @@
-import { BATCH_STATUS_LABELS, type BatchStatus } from "@/features/batches/api";
+import { BATCH_STATUS_LABELS, type BatchStatus } from "@/features/batches/batches-api";
 import { Badge, type BadgeProps } from "@/kit/badge";
 
 interface StatusLook {

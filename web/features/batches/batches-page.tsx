@@ -10,7 +10,7 @@ import {
   useDeleteBatch,
   type Batch,
   type BatchStatus,
-} from "@/features/batches/api";
+} from "@/features/batches/batches-api";
 import { BatchRowMenu } from "@/features/batches/batch-row-menu";
 import { BatchStatusBadge } from "@/features/batches/batch-status-badge";
 import { UploadBatchDialog } from "@/features/batches/upload-batch-dialog";

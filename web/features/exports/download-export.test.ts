@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import { ApiError } from "@/api/api-error";
 import { tokenStorage } from "@/api/token-storage";
 import { toast, type ToastOptions } from "@/layout/toast";
-import { exportRequest } from "@/features/exports/api";
+import { exportRequest } from "@/features/exports/exports-api";
 import { downloadExport } from "@/features/exports/download-export";
 import { emptyResponse, networkFailure, stubFetch, type FetchHandler } from "@/test/fetch-stub";
 

@@ -7,7 +7,7 @@ import {
   useDownloadExport,
   type EntryStatusFilter,
   type ExportFormat,
-} from "@/features/exports/api";
+} from "@/features/exports/exports-api";
 import { ChoiceField } from "@/features/exports/choice-field";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogTitle } from "@/kit/dialog";

@@ -1,7 +1,7 @@
 import { fieldConfidence } from "@/features/mail-items/confidence";
-import { colouredText, tint } from "@/features/mail-items/tints";
 import { Badge } from "@/kit/badge";
 import { cn } from "@/kit/cn";
+import { colouredText, tint } from "@/kit/tones";
 
 export interface ConfidenceBarProps {
   confidence: number | undefined;

@@ -1,8 +1,8 @@
 import { DownloadIcon, EyeIcon, Trash2Icon } from "lucide-react";
 import { Link } from "react-router";
 
-import type { ExportFormat } from "@/features/exports/api";
-import type { MailItem } from "@/features/mail-items/api";
+import type { ExportFormat } from "@/features/exports/exports-api";
+import type { MailItem } from "@/features/mail-items/mail-items-api";
 import { mailItemLink, reviewLink } from "@/features/mail-items/mail-item-links";
 import { DropdownMenuItem } from "@/kit/dropdown-menu";
 import { RowMenu } from "@/layout/row-menu";

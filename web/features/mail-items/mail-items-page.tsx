@@ -3,14 +3,14 @@ import { DownloadIcon, Trash2Icon } from "lucide-react";
 import { useState } from "react";
 
 import { isAdministrator, useCurrentUser } from "@/api/auth";
-import type { ExportFormat } from "@/features/exports/api";
+import type { ExportFormat } from "@/features/exports/exports-api";
 import {
   MAIL_ITEM_STATUS_LABELS,
   useBulkDeleteMailItems,
   useDeleteMailItem,
   useMailItems,
   type MailItem,
-} from "@/features/mail-items/api";
+} from "@/features/mail-items/mail-items-api";
 import { ConfidenceCell } from "@/features/mail-items/confidence-cell";
 import { MISSING_VALUE } from "@/features/mail-items/confidence";
 import { MailItemRowMenu } from "@/features/mail-items/mail-item-row-menu";

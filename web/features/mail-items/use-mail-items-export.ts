@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 
-import { exportRequest, useDownloadExport, type ExportFormat } from "@/features/exports/api";
+import { exportRequest, useDownloadExport, type ExportFormat } from "@/features/exports/exports-api";
 import { toast } from "@/layout/toast";
 
 // Exports of chosen mail items. Several may run at once (a row's menu stays usable during another export), so

@@ -6,7 +6,7 @@ import {
   type EntryStatusFilter,
   type ExportFormat,
   type ExportRequest,
-} from "@/features/exports/api";
+} from "@/features/exports/exports-api";
 import { Button } from "@/kit/button";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "@/kit/dropdown-menu";
 import { toast } from "@/layout/toast";
