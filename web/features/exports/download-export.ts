@@ -1,7 +1,7 @@
 import { apiDownload } from "@/api/download";
 import { invokeShellCommand } from "@/api/shell";
 import { toast } from "@/layout/toast";
-import type { ExportRequest } from "@/features/exports/exports-api";
+import type { ExportRequest } from "@/features/exports/export-request";
 
 // The shell's number for the user's Downloads folder.
 const DOWNLOADS_FOLDER = 7;

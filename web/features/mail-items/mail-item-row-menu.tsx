@@ -1,7 +1,7 @@
 import { DownloadIcon, EyeIcon, Trash2Icon } from "lucide-react";
 import { Link } from "react-router";
 
-import type { ExportFormat } from "@/features/exports/exports-api";
+import type { ExportFormat } from "@/features/exports/export-request";
 import type { MailItem } from "@/features/mail-items/mail-items-api";
 import { mailItemLink, reviewLink } from "@/features/mail-items/mail-item-links";
 import { DropdownMenuItem } from "@/kit/dropdown-menu";

@@ -3,7 +3,7 @@ import { DownloadIcon, Trash2Icon } from "lucide-react";
 import { useState } from "react";
 
 import { isAdministrator, useCurrentUser } from "@/api/auth";
-import type { ExportFormat } from "@/features/exports/exports-api";
+import type { ExportFormat } from "@/features/exports/export-request";
 import {
   MAIL_ITEM_STATUS_LABELS,
   useBulkDeleteMailItems,
