@@ -32,7 +32,7 @@ export function invokeShellCommand<T = unknown>(
 
 // The shell's number for the user's Downloads folder, the only base folder this client names.
 export const DOWNLOADS_FOLDER = 7;
-export type BaseFolder = typeof DOWNLOADS_FOLDER;
+type BaseFolder = typeof DOWNLOADS_FOLDER;
 
 // Writes the bytes to `path` under the base folder: created when missing, replaced when present. The path
 // travels in a header, so it is percent-encoded to carry any character a file name may hold.

@@ -11,8 +11,8 @@ export const tint = {
   red: "bg-red-500/10 text-red-600 dark:text-red-400",
 } as const;
 
-// The paler step for labels beside a table's data (a record's state, a role, a count): the colour's 100 shade
-// behind text in its 700 shade.
+// The paler step that labels a record (its state, a role, a use count, a required field): the colour's 100
+// shade behind text in its 700 shade.
 export const paleTint = {
   blue: "bg-blue-100 text-blue-700",
   green: "bg-green-100 text-green-700",
