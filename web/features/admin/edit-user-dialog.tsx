@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from "react";
 
-import { useUpdateUser, type User, type UserFormValues } from "@/features/admin/api";
+import { useUpdateUser, type User, type UserFormValues } from "@/features/admin/users-api";
 import { userUpdateBody } from "@/features/admin/user-form";
 import { UserFormFields } from "@/features/admin/user-form-fields";
 import { Button } from "@/kit/button";

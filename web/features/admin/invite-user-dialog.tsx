@@ -1,6 +1,6 @@
 import type { FormEvent } from "react";
 
-import { useCreateUser, type UserFormValues } from "@/features/admin/api";
+import { useCreateUser, type UserFormValues } from "@/features/admin/users-api";
 import { UserFormFields } from "@/features/admin/user-form-fields";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";

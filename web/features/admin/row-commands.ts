@@ -1,7 +1,7 @@
 import { createContext } from "react";
 
 import type { Property } from "@/api/properties";
-import type { User } from "@/features/admin/api";
+import type { User } from "@/features/admin/users-api";
 
 // What a row's actions can ask of their screen (see `useRowCommands`): a column made anew would also lose an open
 // deletion question and its running request with the cells it mounts anew.

@@ -1,8 +1,9 @@
 import { Badge } from "@/kit/badge";
+import { paleTint } from "@/kit/tones";
 
 export function StatusBadge({ active }: { active: boolean }) {
   return active ? (
-    <Badge className="bg-green-100 text-green-700">Active</Badge>
+    <Badge className={paleTint.green}>Active</Badge>
   ) : (
     <Badge variant="secondary">Inactive</Badge>
   );

@@ -1,6 +1,6 @@
 import { PencilIcon, ShieldCheckIcon, ShieldOffIcon } from "lucide-react";
 
-import { useDeleteUserPermanently, type User } from "@/features/admin/api";
+import { useDeleteUserPermanently, type User } from "@/features/admin/users-api";
 import { PermanentDeletion } from "@/features/admin/permanent-deletion";
 import { UserRowCommandsContext } from "@/features/admin/row-commands";
 import { Button } from "@/kit/button";

@@ -1,5 +1,5 @@
 import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties } from "@/api/properties";
-import type { UserFormValues } from "@/features/admin/api";
+import type { UserFormValues } from "@/features/admin/users-api";
 import { LabelledField } from "@/features/admin/labelled-field";
 import { NO_PROPERTY, ROLES, roleOrClient } from "@/features/admin/user-form";
 import { Input } from "@/kit/input";

@@ -1,5 +1,6 @@
 import type { UserRole } from "@/api/auth";
-import type { UserFormValues, UserUpdateBody } from "@/features/admin/api";
+import type { UserFormValues, UserUpdateBody } from "@/features/admin/users-api";
+import { paleTint } from "@/kit/tones";
 
 export const ROLES: { value: UserRole; label: string }[] = [
   { value: "admin", label: "Admin" },
@@ -9,8 +10,8 @@ export const ROLES: { value: UserRole; label: string }[] = [
 
 // The tint of the role badge; a client's badge keeps its plain look.
 export const ROLE_BADGE_CLASSES: Record<UserRole, string> = {
-  admin: "bg-purple-100 text-purple-700",
-  operator: "bg-blue-100 text-blue-700",
+  admin: paleTint.purple,
+  operator: paleTint.blue,
   client: "",
 };
 

@@ -6,7 +6,7 @@ import {
   useUnassignUserProperty,
   useUserProperties,
   type User,
-} from "@/features/admin/api";
+} from "@/features/admin/users-api";
 import { AssignmentRow } from "@/features/admin/assignment-row";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "@/kit/dialog";

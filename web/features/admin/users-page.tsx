@@ -11,7 +11,7 @@ import {
   type User,
   type UserFormValues,
   type UserListParams,
-} from "@/features/admin/api";
+} from "@/features/admin/users-api";
 import { EditUserDialog } from "@/features/admin/edit-user-dialog";
 import { InviteUserDialog } from "@/features/admin/invite-user-dialog";
 import { UserRowCommandsContext, type UserRowCommands } from "@/features/admin/row-commands";

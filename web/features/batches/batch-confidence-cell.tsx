@@ -1,4 +1,5 @@
 import { cn } from "@/kit/cn";
+import { colouredText } from "@/kit/tones";
 
 // The batch screen colours more generously than the mail item list: it is a progress view, not a review aid.
 const GREEN_FROM = 90;
@@ -14,9 +15,9 @@ export function roundedConfidence(value: number | string | null | undefined): nu
 }
 
 function bandColour(percent: number): string {
-  if (percent >= GREEN_FROM) return "text-green-600 dark:text-green-400";
-  if (percent >= YELLOW_FROM) return "text-yellow-600 dark:text-yellow-400";
-  return "text-red-600 dark:text-red-400";
+  if (percent >= GREEN_FROM) return colouredText.green;
+  if (percent >= YELLOW_FROM) return colouredText.yellow;
+  return colouredText.red;
 }
 
 export interface BatchConfidenceCellProps {

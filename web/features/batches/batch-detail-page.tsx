@@ -3,12 +3,12 @@ import type { ReactNode } from "react";
 import { useParams } from "react-router";
 
 import { markStaleAfter } from "@/api/cache-keys";
-import { isStillChanging, useBatch, type Batch } from "@/features/batches/api";
+import { isStillChanging, useBatch, type Batch } from "@/features/batches/batches-api";
 import { useBatchChannel } from "@/features/batches/batch-channel";
 import { BatchConfidenceCell } from "@/features/batches/batch-confidence-cell";
 import { progressPercent } from "@/features/batches/batch-progress";
 import { BatchStatusBadge } from "@/features/batches/batch-status-badge";
-import type { MailItem } from "@/features/mail-items/api";
+import type { MailItem } from "@/features/mail-items/mail-items-api";
 import { MailThumbnail } from "@/features/mail-items/mail-thumbnail";
 import { ReviewStatusBadge } from "@/features/mail-items/review-status-badge";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";

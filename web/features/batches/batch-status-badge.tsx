@@ -1,5 +1,6 @@
-import { BATCH_STATUS_LABELS, type BatchStatus } from "@/features/batches/api";
+import { BATCH_STATUS_LABELS, type BatchStatus } from "@/features/batches/batches-api";
 import { Badge, type BadgeProps } from "@/kit/badge";
+import { tint } from "@/kit/tones";
 
 interface StatusLook {
   variant: BadgeProps["variant"];
@@ -8,10 +9,10 @@ interface StatusLook {
 
 const LOOKS: Record<BatchStatus, StatusLook> = {
   uploading: { variant: "default" },
-  processing: { variant: "default", tint: "bg-blue-500/10 text-blue-600 dark:text-blue-400" },
-  needs_review: { variant: "default", tint: "bg-yellow-500/10 text-yellow-600 dark:text-yellow-400" },
-  validating: { variant: "default", tint: "bg-purple-500/10 text-purple-600 dark:text-purple-400" },
-  complete: { variant: "default", tint: "bg-green-500/10 text-green-600 dark:text-green-400" },
+  processing: { variant: "default", tint: tint.blue },
+  needs_review: { variant: "default", tint: tint.yellow },
+  validating: { variant: "default", tint: tint.purple },
+  complete: { variant: "default", tint: tint.green },
   exported: { variant: "secondary" },
 };
 

@@ -10,7 +10,7 @@ import {
   useDeleteBatch,
   type Batch,
   type BatchStatus,
-} from "@/features/batches/api";
+} from "@/features/batches/batches-api";
 import { BatchRowCommandsContext, type BatchRowCommands } from "@/features/batches/batch-row-commands";
 import { BatchRowMenu } from "@/features/batches/batch-row-menu";
 import { BatchStatusBadge } from "@/features/batches/batch-status-badge";

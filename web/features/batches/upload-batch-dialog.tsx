@@ -4,7 +4,7 @@ import { useNavigate } from "react-router";
 
 import { isAdministrator, useCurrentUser } from "@/api/auth";
 import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties } from "@/api/properties";
-import { uploadBatchItems, useCreateBatch } from "@/features/batches/api";
+import { uploadBatchItems, useCreateBatch } from "@/features/batches/batches-api";
 import { batchLink } from "@/features/batches/batch-link";
 import { chosenFilesLine, FILE_PICKER_ACCEPT, keepPickedFiles, type PickMode } from "@/features/batches/picked-files";
 import { Button } from "@/kit/button";

@@ -1,7 +1,7 @@
 import { useQuery } from "@tanstack/react-query";
 
 import { queryKeys } from "@/api/cache-keys";
-import { listBatches } from "@/features/batches/api";
+import { listBatches } from "@/features/batches/batches-api";
 import { buildDashboardStats } from "@/features/dashboard/dashboard-figures";
 
 // The figures read the first 50 batches, the charts and the table the first 100. Both keys begin with

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import type { Batch } from "@/features/batches/api";
+import type { Batch } from "@/features/batches/batches-api";
 import {
   buildDashboardStats,
   buildQueueBreakdown,

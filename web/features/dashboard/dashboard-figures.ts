@@ -1,4 +1,4 @@
-import type { Batch } from "@/features/batches/api";
+import type { Batch } from "@/features/batches/batches-api";
 import { dashboardStatus } from "@/features/dashboard/dashboard-status";
 
 export interface DashboardStats {

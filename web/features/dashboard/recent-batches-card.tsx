@@ -1,4 +1,4 @@
-import type { Batch } from "@/features/batches/api";
+import type { Batch } from "@/features/batches/batches-api";
 import { dashboardStatus } from "@/features/dashboard/dashboard-status";
 import { Badge } from "@/kit/badge";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";

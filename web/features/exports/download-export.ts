@@ -1,24 +1,15 @@
 import { apiDownload } from "@/api/download";
-import { invokeShellCommand } from "@/api/shell";
+import { DOWNLOADS_FOLDER, joinPath, resolveDirectory, revealItemInDir, writeFile } from "@/api/shell";
 import { toast } from "@/layout/toast";
-import type { ExportRequest } from "@/features/exports/api";
+import type { ExportRequest } from "@/features/exports/export-request";
 
-// The shell's number for the user's Downloads folder.
-const DOWNLOADS_FOLDER = 7;
 const SAVED_NOTICE_MS = 6000;
 
 // Written straight into Downloads: created when missing, replaced when present.
 async function saveToDownloads(filename: string, bytes: Uint8Array): Promise<string> {
-  await invokeShellCommand("plugin:fs|write_file", bytes, {
-    headers: {
-      path: encodeURIComponent(filename),
-      options: JSON.stringify({ baseDir: DOWNLOADS_FOLDER }),
-    },
-  });
-  const downloads = await invokeShellCommand<string>("plugin:path|resolve_directory", {
-    directory: DOWNLOADS_FOLDER,
-  });
-  return invokeShellCommand<string>("plugin:path|join", { paths: [downloads, filename] });
+  await writeFile(filename, bytes, DOWNLOADS_FOLDER);
+  const downloads = await resolveDirectory(DOWNLOADS_FOLDER);
+  return joinPath([downloads, filename]);
 }
 
 // Shell commands reject with a bare text; everything else fails with an error.
@@ -47,5 +38,5 @@ export async function downloadExport(request: ExportRequest): Promise<void> {
 
   toast.success("Saved to Downloads: " + filename, { id: notice, duration: SAVED_NOTICE_MS });
   // The file is saved whatever the file manager does, so its failures are not the user's concern.
-  await invokeShellCommand("plugin:opener|reveal_item_in_dir", { paths: [savedPath] }).catch(() => undefined);
+  await revealItemInDir([savedPath]).catch(() => undefined);
 }

@@ -2,12 +2,8 @@ import { useState } from "react";
 
 import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
 import { toast } from "@/layout/toast";
-import {
-  exportRequest,
-  useDownloadExport,
-  type EntryStatusFilter,
-  type ExportFormat,
-} from "@/features/exports/api";
+import { useDownloadExport } from "@/features/exports/exports-api";
+import { exportRequest, type EntryStatusFilter, type ExportFormat } from "@/features/exports/export-request";
 import { ChoiceField } from "@/features/exports/choice-field";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogTitle } from "@/kit/dialog";

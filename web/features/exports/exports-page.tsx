@@ -3,7 +3,7 @@ import { DownloadIcon } from "lucide-react";
 import { useState } from "react";
 
 import type { PagedResult } from "@/api/list-query";
-import { useExports, type ExportRecord } from "@/features/exports/api";
+import { useExports, type ExportRecord } from "@/features/exports/exports-api";
 import { ExportEntriesDialog } from "@/features/exports/export-entries-dialog";
 import { Badge } from "@/kit/badge";
 import { Button } from "@/kit/button";

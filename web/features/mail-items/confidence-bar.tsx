@@ -1,8 +1,8 @@
-import type { Percent } from "@/features/mail-items/api";
+import type { Percent } from "@/features/mail-items/mail-items-api";
 import { fieldConfidence } from "@/features/mail-items/confidence";
-import { colouredText, tint } from "@/features/mail-items/tints";
 import { Badge } from "@/kit/badge";
 import { cn } from "@/kit/cn";
+import { colouredText, tint } from "@/kit/tones";
 
 export interface ConfidenceBarProps {
   confidence: Percent | null | undefined;

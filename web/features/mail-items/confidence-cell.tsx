@@ -1,7 +1,7 @@
-import type { Percent } from "@/features/mail-items/api";
+import type { Percent } from "@/features/mail-items/mail-items-api";
 import { listConfidence, MISSING_VALUE } from "@/features/mail-items/confidence";
-import { colouredText } from "@/features/mail-items/tints";
 import { cn } from "@/kit/cn";
+import { colouredText } from "@/kit/tones";
 
 export interface ConfidenceCellProps {
   value: Percent | null | undefined;

@@ -1,4 +1,4 @@
-import type { MailItem, Percent } from "@/features/mail-items/api";
+import type { MailItem, Percent } from "@/features/mail-items/mail-items-api";
 
 // The threshold an item is judged by when it names none. Deliberately not the 95 that a new property's form
 // proposes: the two are unrelated.

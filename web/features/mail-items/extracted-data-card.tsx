@@ -1,4 +1,4 @@
-import { EXTRACTED_FIELDS, type ExtractedData } from "@/features/mail-items/api";
+import { EXTRACTED_FIELDS, type ExtractedData } from "@/features/mail-items/mail-items-api";
 import { ConfidenceBar } from "@/features/mail-items/confidence-bar";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";
 import { Skeleton } from "@/kit/skeleton";

@@ -1,4 +1,4 @@
-import type { MailItem } from "@/features/mail-items/api";
+import type { MailItem } from "@/features/mail-items/mail-items-api";
 import { minConfidenceText } from "@/features/mail-items/confidence";
 import { MailItemStatusBadge } from "@/features/mail-items/mail-item-status-badge";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";

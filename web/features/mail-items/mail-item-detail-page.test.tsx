@@ -1,7 +1,7 @@
 import { screen, waitFor, within } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 
-import type { MailItem } from "@/features/mail-items/api";
+import type { MailItem } from "@/features/mail-items/mail-items-api";
 import { MailItemDetailPage } from "@/features/mail-items/mail-item-detail-page";
 import { emptyResponse, jsonResponse, stubFetch } from "@/test/fetch-stub";
 import { renderApp } from "@/test/render-app";

@@ -1,7 +1,7 @@
 import { ExternalLinkIcon } from "lucide-react";
 import { Link, useParams } from "react-router";
 
-import { useMailItem } from "@/features/mail-items/api";
+import { useMailItem } from "@/features/mail-items/mail-items-api";
 import { thresholdOf } from "@/features/mail-items/confidence";
 import { ExtractedDataCard } from "@/features/mail-items/extracted-data-card";
 import { ItemInfoCard } from "@/features/mail-items/item-info-card";

@@ -1,6 +1,6 @@
 import { createContext } from "react";
 
-import type { ExportFormat } from "@/features/exports/api";
+import type { ExportFormat } from "@/features/exports/export-request";
 
 // What a row of the mail item list asks of its screen (see `useRowCommands`).
 export interface MailItemRowCommands {

@@ -1,7 +1,7 @@
 import { DownloadIcon, EyeIcon, Trash2Icon } from "lucide-react";
 import { Link } from "react-router";
 
-import type { MailItem } from "@/features/mail-items/api";
+import type { MailItem } from "@/features/mail-items/mail-items-api";
 import { mailItemLink, reviewLink } from "@/features/mail-items/mail-item-links";
 import { MailItemRowCommandsContext } from "@/features/mail-items/mail-item-row-commands";
 import { DropdownMenuItem } from "@/kit/dropdown-menu";

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import type { MailItem } from "@/features/mail-items/api";
+import type { MailItem } from "@/features/mail-items/mail-items-api";
 import { matchesSearch } from "@/features/mail-items/mail-item-search";
 
 const item: MailItem = {

@@ -1,4 +1,4 @@
-import type { MailItem } from "@/features/mail-items/api";
+import type { MailItem } from "@/features/mail-items/mail-items-api";
 
 // The search box filters only the rows of the page on screen; the service never sees the text. The e-mail is
 // searched although no column shows it.

@@ -1,6 +1,6 @@
-import { isMailItemStatus, mailItemStatusLabel, type MailItemStatus } from "@/features/mail-items/api";
-import { tint } from "@/features/mail-items/tints";
+import { isMailItemStatus, mailItemStatusLabel, type MailItemStatus } from "@/features/mail-items/mail-items-api";
 import { Badge } from "@/kit/badge";
+import { tint } from "@/kit/tones";
 
 // "uploaded" keeps the plain badge.
 const STATUS_TINTS: Partial<Record<MailItemStatus, string>> = {

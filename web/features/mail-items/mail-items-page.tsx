@@ -9,7 +9,7 @@ import {
   useDeleteMailItem,
   useMailItems,
   type MailItem,
-} from "@/features/mail-items/api";
+} from "@/features/mail-items/mail-items-api";
 import { ConfidenceCell } from "@/features/mail-items/confidence-cell";
 import { MISSING_VALUE } from "@/features/mail-items/confidence";
 import { MailItemRowCommandsContext, type MailItemRowCommands } from "@/features/mail-items/mail-item-row-commands";

@@ -4,7 +4,7 @@ import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
 import { apiGet, apiPost } from "@/api/request";
-import type { ExtractedFieldKey, MailItem } from "@/features/mail-items/api";
+import type { ExtractedFieldKey, MailItem } from "@/features/mail-items/mail-items-api";
 
 // One mail item waiting for a decision, in the queue's own form.
 export type ReviewQueueItem = Required<Pick<MailItem, "id" | "batchId" | "propertyId" | "status" | "createdAt">>;

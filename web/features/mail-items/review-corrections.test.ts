@@ -1,7 +1,7 @@
 import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 
-import { EXTRACTED_FIELDS, type ExtractedData, type MailItem } from "@/features/mail-items/api";
+import { EXTRACTED_FIELDS, type ExtractedData, type MailItem } from "@/features/mail-items/mail-items-api";
 import { thresholdOf } from "@/features/mail-items/confidence";
 import {
   approvalBody,

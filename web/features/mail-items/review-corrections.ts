@@ -1,6 +1,6 @@
 import { useState } from "react";
 
-import { EXTRACTED_FIELDS, type ExtractedData, type ExtractedFieldKey } from "@/features/mail-items/api";
+import { EXTRACTED_FIELDS, type ExtractedData, type ExtractedFieldKey } from "@/features/mail-items/mail-items-api";
 import { percentValue } from "@/features/mail-items/confidence";
 import type { ReviewDecision } from "@/features/mail-items/review-api";
 

@@ -1,10 +1,10 @@
 import { CircleCheckBigIcon, CircleExclamationPointIcon } from "lucide-react";
 
 import { roundPercent } from "@/features/mail-items/confidence";
-import { colouredText } from "@/features/mail-items/tints";
 import { cn } from "@/kit/cn";
 import { Input } from "@/kit/input";
 import { Label } from "@/kit/label";
+import { colouredText } from "@/kit/tones";
 
 export interface ReviewFieldRowProps {
   fieldKey: string;

@@ -1,4 +1,4 @@
-import type { MailItem } from "@/features/mail-items/api";
+import type { MailItem } from "@/features/mail-items/mail-items-api";
 import { MISSING_VALUE, minConfidenceText } from "@/features/mail-items/confidence";
 import { Card, CardContent } from "@/kit/card";
 

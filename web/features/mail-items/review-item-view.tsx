@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { useNavigate } from "react-router";
 
-import { EXTRACTED_FIELDS, useMailItem } from "@/features/mail-items/api";
+import { EXTRACTED_FIELDS, useMailItem } from "@/features/mail-items/mail-items-api";
 import { thresholdOf } from "@/features/mail-items/confidence";
 import { MailDocumentViewer } from "@/features/mail-items/mail-document-viewer";
 import { useReviewDecision, type ReviewDecision } from "@/features/mail-items/review-api";

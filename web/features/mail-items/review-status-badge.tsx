@@ -1,6 +1,6 @@
-import { mailItemStatusLabel } from "@/features/mail-items/api";
-import { tint } from "@/features/mail-items/tints";
+import { mailItemStatusLabel } from "@/features/mail-items/mail-items-api";
 import { Badge } from "@/kit/badge";
+import { tint } from "@/kit/tones";
 
 export interface ReviewStatusBadgeProps {
   status: string;

@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 
-import { fetchMailItemImage } from "@/features/mail-items/api";
+import { fetchMailItemImage } from "@/features/mail-items/mail-items-api";
 
 export interface MailItemImage {
   // A local object URL of the item's whole file, or null while loading, after a failure or without an id.

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 
-import { exportRequest, useDownloadExport, type ExportFormat } from "@/features/exports/api";
+import { useDownloadExport } from "@/features/exports/exports-api";
+import { exportRequest, type ExportFormat } from "@/features/exports/export-request";
 import { toast } from "@/layout/toast";
 
 // Exports of chosen mail items. Several may run at once (a row's menu stays usable during another export), so

@@ -1,6 +1,6 @@
 import type { ColumnDef } from "@tanstack/react-table";
 
-import type { Entry } from "@/features/rule-engine/api";
+import type { Entry } from "@/features/rule-engine/entries-api";
 import { Badge } from "@/kit/badge";
 import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
 

@@ -1,12 +1,12 @@
 import { DownloadIcon } from "lucide-react";
 
+import { useDownloadExport } from "@/features/exports/exports-api";
 import {
   exportRequest,
-  useDownloadExport,
   type EntryStatusFilter,
   type ExportFormat,
   type ExportRequest,
-} from "@/features/exports/api";
+} from "@/features/exports/export-request";
 import { Button } from "@/kit/button";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "@/kit/dropdown-menu";
 import { toast } from "@/layout/toast";

@@ -4,8 +4,8 @@ import { Link } from "react-router";
 
 import type { PagedResult } from "@/api/list-query";
 import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties } from "@/api/properties";
-import type { EntryStatusFilter } from "@/features/exports/api";
-import { useEntries, type Entry, type EntryStatus } from "@/features/rule-engine/api";
+import type { EntryStatusFilter } from "@/features/exports/export-request";
+import { useEntries, type Entry, type EntryStatus } from "@/features/rule-engine/entries-api";
 import { entryColumns } from "@/features/rule-engine/entry-columns";
 import { EntryExportMenu } from "@/features/rule-engine/entry-export-menu";
 import { Button } from "@/kit/button";

@@ -5,6 +5,7 @@ import type { SchemaField } from "@/features/schemas/schema-api";
 import { Badge } from "@/kit/badge";
 import { Button } from "@/kit/button";
 import { cn } from "@/kit/cn";
+import { paleTint } from "@/kit/tones";
 
 export interface SchemaFieldRowProps {
   field: SchemaField;
@@ -42,7 +43,7 @@ export function SchemaFieldRow({ field, dragged, onDragStart, onDragEnd, onDrop,
           <span className="text-sm font-medium">{field.name}</span>
           <span className="font-mono text-xs text-muted-foreground">{field.key}</span>
           <Badge variant="secondary">{field.type}</Badge>
-          {field.required && <Badge className="bg-orange-100 text-orange-700">required</Badge>}
+          {field.required && <Badge className={paleTint.orange}>required</Badge>}
         </div>
         {field.description && <p className="truncate text-xs text-muted-foreground">{field.description}</p>}
       </div>

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 
 import { ADMIN, signedInAs } from "./accounts";
 import { useBrowserSuite } from "./harness";
+import { choose, notice, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -40,18 +41,9 @@ async function openProperties(properties: Record<string, unknown>[] = [HARBOUR, 
   await suite.page.getByRole("heading", { name: "Properties", level: 1 }).waitFor();
 }
 
-// Found by element, not role: an open dialog hides the table from the accessibility tree.
-function row(name: string) {
-  return suite.page.locator("tbody tr", { hasText: name });
-}
-
 // A field of the open form, by its label.
 function field(label: string) {
   return suite.page.getByRole("dialog").getByLabel(label, { exact: true });
-}
-
-function toast(text: string) {
-  return suite.page.locator("[data-sonner-toast]", { hasText: text });
 }
 
 function listQueries() {
@@ -66,11 +58,6 @@ function changes() {
     .requests()
     .filter((request) => request.method !== "GET")
     .map((request) => ({ method: request.method, path: request.path, body: request.body }));
-}
-
-async function choose(select: string, option: string) {
-  await suite.page.getByRole("combobox", { name: select }).click();
-  await suite.page.getByRole("option", { name: option }).click();
 }
 
 const FORM_LABELS = [
@@ -102,7 +89,7 @@ const EMPTY_FORM = {
 describe("properties list", () => {
   it("shows each setting as the service stores it", async () => {
     await openProperties();
-    await row("Maple Rewards").waitFor();
+    await tableRow(suite.page, "Maple Rewards").waitFor();
 
     const cells = await suite.page
       .locator("tbody tr")
@@ -120,9 +107,9 @@ describe("properties list", () => {
     await page.getByRole("button", { name: "Next" }).click();
     await page.getByText("11–14 of 14 results").waitFor();
 
-    await choose("Status", "Inactive");
+    await choose(suite.page, "Status", "Inactive");
     await page.getByText("1–1 of 1 results").waitFor();
-    await choose("Status", "All statuses");
+    await choose(suite.page, "Status", "All statuses");
     await page.getByText("1–10 of 14 results").waitFor();
     await page.getByRole("button", { name: "Next" }).click();
     await page.getByText("11–14 of 14 results").waitFor();
@@ -130,7 +117,7 @@ describe("properties list", () => {
     await page.getByText("1–1 of 1 results").waitFor();
     await page.getByRole("combobox", { name: "Rows per page" }).click();
     await page.getByRole("option", { name: "20" }).click();
-    await row("Harbour Lights").waitFor();
+    await tableRow(suite.page, "Harbour Lights").waitFor();
 
     expect(listQueries()).toEqual([
       "?page=1&limit=10",
@@ -162,18 +149,18 @@ describe("property form", () => {
     await page.getByRole("button", { name: "Add Property" }).click();
 
     await page.getByRole("button", { name: "Create Property" }).click();
-    await toast("Property name is required").waitFor();
-    expect(await toast("Contact email is required").count()).toBe(0);
+    await notice(suite.page, "Property name is required").waitFor();
+    expect(await notice(suite.page, "Contact email is required").count()).toBe(0);
 
     await field("Name").fill("   ");
     await field("Contact Email").fill("cedar@x.test");
     await page.getByRole("button", { name: "Create Property" }).click();
-    await expect.poll(() => toast("Property name is required").count()).toBe(2);
+    await expect.poll(() => notice(suite.page, "Property name is required").count()).toBe(2);
 
     await field("Name").fill("Cedar");
     await field("Contact Email").fill("  ");
     await page.getByRole("button", { name: "Create Property" }).click();
-    await toast("Contact email is required").waitFor();
+    await notice(suite.page, "Contact email is required").waitFor();
 
     expect(changes()).toEqual([]);
     await expect(page.getByRole("dialog", { name: "Add Property" }).isVisible()).resolves.toBe(true);
@@ -192,8 +179,8 @@ describe("property form", () => {
     await field("Confidence %").fill("88.5");
     await page.getByRole("button", { name: "Create Property" }).click();
 
-    await toast("Property created").waitFor();
-    await row("Cedar Point").waitFor();
+    await notice(suite.page, "Property created").waitFor();
+    await tableRow(suite.page, "Cedar Point").waitFor();
     const [created] = changes();
     expect(JSON.stringify(created?.body)).toBe(
       JSON.stringify({
@@ -237,7 +224,7 @@ describe("property form", () => {
 
     await page.getByRole("button", { name: "Create Property" }).click();
 
-    await toast("exportSchedule must be a valid cron expression").waitFor();
+    await notice(suite.page, "exportSchedule must be a valid cron expression").waitFor();
     expect(await formValues()).toMatchObject({ Name: "Cedar", "Export Schedule (cron)": "daily" });
     expect(await page.getByRole("button", { name: "Create Property" }).isEnabled()).toBe(true);
   });
@@ -245,7 +232,7 @@ describe("property form", () => {
   it("sends all seven settings on edit, empty dates and schedule as empty texts, threshold as a number", async () => {
     const { page } = suite;
     await openProperties();
-    await row("Maple Rewards").getByRole("button", { name: "Edit" }).click();
+    await tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Edit" }).click();
     await page.getByRole("dialog", { name: "Edit Property" }).waitFor();
     expect(await formValues()).toEqual({
       Name: "Maple Rewards",
@@ -260,14 +247,14 @@ describe("property form", () => {
     // A cleared limit goes as 0, and the service refuses it.
     await field("Multi-Entry Limit").fill("");
     await page.getByRole("button", { name: "Save Changes" }).click();
-    await toast("multiEntryLimit must not be less than 1").waitFor();
+    await notice(suite.page, "multiEntryLimit must not be less than 1").waitFor();
     expect(await formValues()).toMatchObject({ Name: "Maple Rewards", "Multi-Entry Limit": "0" });
 
     await field("Multi-Entry Limit").fill("4");
     await page.getByRole("button", { name: "Save Changes" }).click();
-    await toast("Property updated").waitFor();
+    await notice(suite.page, "Property updated").waitFor();
     await page.getByRole("dialog").waitFor({ state: "detached" });
-    await row("Maple Rewards").getByText("×4").waitFor();
+    await tableRow(suite.page, "Maple Rewards").getByText("×4").waitFor();
 
     const sent = changes().map((change) => ({ ...change, body: JSON.stringify(change.body) }));
     const body = (limit: number) =>
@@ -289,12 +276,12 @@ describe("property form", () => {
   it("starts every edit afresh from its row", async () => {
     const { page } = suite;
     await openProperties();
-    await row("Harbour Lights").getByRole("button", { name: "Edit" }).click();
+    await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Edit" }).click();
     await field("Name").fill("Changed but not saved");
     await page.getByRole("button", { name: "Close" }).last().click();
     await page.getByRole("dialog").waitFor({ state: "detached" });
 
-    await row("Harbour Lights").getByRole("button", { name: "Edit" }).click();
+    await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Edit" }).click();
 
     expect(await formValues()).toMatchObject({ Name: "Harbour Lights", "Campaign Start": "2025-01-01" });
     expect(changes()).toEqual([]);
@@ -306,11 +293,11 @@ describe("property status and deletion", () => {
     const { page } = suite;
     await openProperties();
 
-    await row("Harbour Lights").getByRole("button", { name: "Deactivate" }).click();
-    await toast("Harbour Lights deactivated").waitFor();
-    await row("Harbour Lights").getByRole("button", { name: "Reactivate" }).click();
-    await toast("Harbour Lights reactivated").waitFor();
-    await row("Harbour Lights").getByText("Active", { exact: true }).waitFor();
+    await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Deactivate" }).click();
+    await notice(suite.page, "Harbour Lights deactivated").waitFor();
+    await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Reactivate" }).click();
+    await notice(suite.page, "Harbour Lights reactivated").waitFor();
+    await tableRow(suite.page, "Harbour Lights").getByText("Active", { exact: true }).waitFor();
 
     expect(changes()).toEqual([
       { method: "DELETE", path: "/properties/p1", body: null },
@@ -328,16 +315,16 @@ describe("property status and deletion", () => {
     });
     await openProperties();
 
-    await row("Maple Rewards").getByRole("button", { name: "Reactivate" }).click();
+    await tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Reactivate" }).click();
 
-    await toast("Property contract has ended").waitFor();
-    await row("Maple Rewards").getByText("Inactive").waitFor();
+    await notice(suite.page, "Property contract has ended").waitFor();
+    await tableRow(suite.page, "Maple Rewards").getByText("Inactive").waitFor();
   });
 
   it("deletes nothing when the question is cancelled", async () => {
     const { page } = suite;
     await openProperties();
-    await row("Maple Rewards").getByRole("button", { name: "Delete" }).click();
+    await tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Delete" }).click();
     const question = page.getByRole("alertdialog", { name: "Permanently delete property?" });
     expect(await question.textContent()).toContain(
       "This will permanently delete Maple Rewards and all associated data. This action cannot be undone.",
@@ -352,12 +339,12 @@ describe("property status and deletion", () => {
   it("deletes a confirmed property and the question goes with its row", async () => {
     const { page } = suite;
     await openProperties();
-    await row("Maple Rewards").getByRole("button", { name: "Delete" }).click();
+    await tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Delete" }).click();
 
     await page.getByRole("button", { name: "Delete permanently" }).click();
 
-    await toast("Maple Rewards permanently deleted").waitFor();
-    await row("Maple Rewards").waitFor({ state: "detached" });
+    await notice(suite.page, "Maple Rewards permanently deleted").waitFor();
+    await tableRow(suite.page, "Maple Rewards").waitFor({ state: "detached" });
     await page.getByRole("alertdialog").waitFor({ state: "detached" });
     expect(changes()).toEqual([{ method: "DELETE", path: "/properties/p2/permanent", body: null }]);
   });
@@ -371,21 +358,21 @@ describe("property status and deletion", () => {
       body: { message: "Property has batches", statusCode: 409 },
     });
     await openProperties();
-    await row("Harbour Lights").getByRole("button", { name: "Delete" }).click();
+    await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Delete" }).click();
 
     await page.getByRole("button", { name: "Delete permanently" }).click();
 
-    await toast("Property has batches").waitFor();
+    await notice(suite.page, "Property has batches").waitFor();
     expect(await page.getByRole("alertdialog").isVisible()).toBe(true);
     expect(await page.getByRole("button", { name: "Delete permanently" }).isEnabled()).toBe(true);
-    expect(await row("Harbour Lights").count()).toBe(1);
+    expect(await tableRow(suite.page, "Harbour Lights").count()).toBe(1);
   });
 
   it("shows the last page that still has rows after a deletion emptied the last one", async () => {
     const { page } = suite;
     await openProperties([...Array.from({ length: 10 }, (_, index) => filler(index)), MAPLE]);
     await page.getByRole("button", { name: "Next" }).click();
-    await row("Maple Rewards").getByRole("button", { name: "Delete" }).click();
+    await tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Delete" }).click();
 
     await page.getByRole("button", { name: "Delete permanently" }).click();
 
@@ -404,11 +391,11 @@ describe("property status and deletion", () => {
     await field("Name").fill("Cedar Point");
     await field("Contact Email").fill("cedar@point.test");
     await page.getByRole("button", { name: "Create Property" }).click();
-    await toast("Property created").waitFor();
+    await notice(suite.page, "Property created").waitFor();
 
     await navigation.getByRole("link", { name: "Users" }).click();
     await page.getByRole("button", { name: "Invite User" }).click();
-    await choose("Primary Property (optional)", "Cedar Point");
+    await choose(suite.page, "Primary Property (optional)", "Cedar Point");
 
     const pickerLoads = service.requests().filter((request) => request.search === "?limit=100");
     expect(pickerLoads).toHaveLength(2);

@@ -2,8 +2,10 @@ import { describe, expect, it } from "vitest";
 
 import { ADMIN, LEAD, OPERATOR, signedInAs, waitForPath, type Account } from "./accounts";
 import { useBrowserSuite } from "./harness";
+import { cellTexts, choose, notice, shownDialog, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
+const dialog = () => shownDialog(suite.page);
 
 const HARBOUR = { id: "p-harbour", name: "Harbour Lights", isActive: true };
 const MAPLE = { id: "p-maple", name: "Maple Rewards", isActive: false };
@@ -46,26 +48,8 @@ async function openUsers(seed: Seed = {}) {
   await suite.page.getByRole("heading", { name: "Users", level: 1 }).waitFor();
 }
 
-// Found by element, not role: an open dialog hides the table from the accessibility tree.
-function row(email: string) {
-  return suite.page.locator("tbody tr", { hasText: email });
-}
-
-function toast(text: string) {
-  return suite.page.locator("[data-sonner-toast]", { hasText: text });
-}
-
-function dialog() {
-  return suite.page.getByRole("dialog");
-}
-
 function field(label: string) {
   return dialog().getByLabel(label, { exact: true });
-}
-
-async function choose(scope: ReturnType<typeof dialog> | typeof suite.page, select: string, option: string) {
-  await scope.getByRole("combobox", { name: select }).click();
-  await suite.page.getByRole("option", { name: option, exact: true }).click();
 }
 
 async function shownChoice(select: string) {
@@ -91,24 +75,18 @@ function sentBodies() {
   return changes().map((change) => JSON.stringify(change.body));
 }
 
-async function cellTexts() {
-  return suite.page
-    .locator("tbody tr")
-    .evaluateAll((rows) => rows.map((tr) => Array.from(tr.querySelectorAll("td"), (td) => td.textContent)));
-}
-
 describe("users list", () => {
   it("shows each account as stored, its properties by name or by the start of their id", async () => {
     await openUsers({ properties: [HARBOUR, MAPLE, CEDAR] });
-    await row(CLIENT_USER.email).waitFor();
+    await tableRow(suite.page, CLIENT_USER.email).waitFor();
 
-    expect(await cellTexts()).toEqual([
+    expect(await cellTexts(suite.page)).toEqual([
       [ADMIN.email, "admin", "Global", "", "Active", "Never", "EditProperties"],
       [OPERATOR.email, "operator", "Harbour Lights", "", "Active", "2025-01-05, 7:07 p.m.", "EditProperties"],
       [CLIENT_USER.email, "client", "prop-beyHarbour Lights+2 more", "", "Inactive", "Never", "EditProperties"],
     ]);
-    expect(await row(OPERATOR.email).getByLabel("Enabled").count()).toBe(1);
-    expect(await row(ADMIN.email).getByLabel("Disabled").count()).toBe(1);
+    expect(await tableRow(suite.page, OPERATOR.email).getByLabel("Enabled").count()).toBe(1);
+    expect(await tableRow(suite.page, ADMIN.email).getByLabel("Disabled").count()).toBe(1);
     expect(userQueries()).toEqual(["?page=1&limit=10"]);
   });
 
@@ -147,7 +125,7 @@ describe("users list", () => {
       if (new URL(response.url()).pathname.endsWith("/api/v1/users")) answers.push(await response.json());
     });
     await openUsers();
-    await row(CLIENT_USER.email).waitFor();
+    await tableRow(suite.page, CLIENT_USER.email).waitFor();
 
     expect(answers).not.toHaveLength(0);
     expect(JSON.stringify(answers)).not.toMatch(/password|-pass/);
@@ -162,13 +140,13 @@ describe("invitation", () => {
     await page.getByRole("button", { name: "Invite User" }).click();
 
     await dialog().getByRole("button", { name: "Create User" }).click();
-    await toast("Email is required").waitFor();
-    expect(await toast("Password is required").count()).toBe(0);
+    await notice(suite.page, "Email is required").waitFor();
+    expect(await notice(suite.page, "Password is required").count()).toBe(0);
 
     await field("Email").fill("new@tolvarin.test");
     await field("Password").fill("   ");
     await dialog().getByRole("button", { name: "Create User" }).click();
-    await toast("Password is required").waitFor();
+    await notice(suite.page, "Password is required").waitFor();
 
     expect(changes()).toEqual([]);
   });
@@ -179,11 +157,11 @@ describe("invitation", () => {
     await page.getByRole("button", { name: "Invite User" }).click();
     await field("Email").fill("new@tolvarin.test");
     await field("Password").fill("abc");
-    await choose(dialog(), "Role", "Operator");
+    await choose(suite.page, "Role", "Operator", dialog());
 
     await dialog().getByRole("button", { name: "Create User" }).click();
 
-    await toast("password must be longer than or equal to 8 characters").waitFor();
+    await notice(suite.page, "password must be longer than or equal to 8 characters").waitFor();
     expect(sentBodies()).toEqual([
       JSON.stringify({ email: "new@tolvarin.test", password: "abc", role: "operator", propertyId: null }),
     ]);
@@ -198,13 +176,13 @@ describe("invitation", () => {
     await page.getByRole("button", { name: "Invite User" }).click();
     await field("Email").fill("new@tolvarin.test");
     await field("Password").fill(" long enough ");
-    await choose(dialog(), "Role", "Operator");
-    await choose(dialog(), "Primary Property (optional)", "Maple Rewards");
+    await choose(suite.page, "Role", "Operator", dialog());
+    await choose(suite.page, "Primary Property (optional)", "Maple Rewards", dialog());
 
     await dialog().getByRole("button", { name: "Create User" }).click();
 
-    await toast("User created").waitFor();
-    await row("new@tolvarin.test").waitFor();
+    await notice(suite.page, "User created").waitFor();
+    await tableRow(suite.page, "new@tolvarin.test").waitFor();
     await dialog().waitFor({ state: "detached" });
     expect(sentBodies()).toEqual([
       JSON.stringify({
@@ -228,8 +206,8 @@ describe("invitation", () => {
     await page.getByRole("button", { name: "Invite User" }).click();
     await field("Email").fill("later@tolvarin.test");
     await field("Password").fill("half-typed");
-    await choose(dialog(), "Role", "Admin");
-    await choose(dialog(), "Primary Property (optional)", "Cedar Point");
+    await choose(suite.page, "Role", "Admin", dialog());
+    await choose(suite.page, "Primary Property (optional)", "Cedar Point", dialog());
 
     await page.keyboard.press("Escape");
     await dialog().waitFor({ state: "detached" });
@@ -254,12 +232,12 @@ describe("user edit", () => {
     },
   ])("sends a new password only when one with content is typed: $typed", async ({ typed, sent }) => {
     await openUsers();
-    await row(OPERATOR.email).getByRole("button", { name: "Edit" }).click();
+    await tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Edit" }).click();
     await field("New Password (leave blank to keep current)").fill(typed);
 
     await dialog().getByRole("button", { name: "Save Changes" }).click();
 
-    await toast("User updated").waitFor();
+    await notice(suite.page, "User updated").waitFor();
     await dialog().waitFor({ state: "detached" });
     expect(changes().map((change) => change.path)).toEqual(["/users/u-operator"]);
     expect(sentBodies()).toEqual([JSON.stringify(sent)]);
@@ -267,38 +245,40 @@ describe("user edit", () => {
 
   it("sends no primary property as null and a changed role", async () => {
     await openUsers();
-    await row(OPERATOR.email).getByRole("button", { name: "Edit" }).click();
-    await choose(dialog(), "Primary Property", "No property (global)");
-    await choose(dialog(), "Role", "Client");
+    await tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Edit" }).click();
+    await choose(suite.page, "Primary Property", "No property (global)", dialog());
+    await choose(suite.page, "Role", "Client", dialog());
 
     await dialog().getByRole("button", { name: "Save Changes" }).click();
 
-    await toast("User updated").waitFor();
+    await notice(suite.page, "User updated").waitFor();
     expect(sentBodies()).toEqual([JSON.stringify({ email: OPERATOR.email, role: "client", propertyId: null })]);
-    await row(OPERATOR.email).getByText("client", { exact: true }).waitFor();
+    await tableRow(suite.page, OPERATOR.email).getByText("client", { exact: true }).waitFor();
   });
 
   it("shows a primary property beyond the first 100 by its id", async () => {
     const many = Array.from({ length: 100 }, (_, index) => ({ id: "p" + index, name: "Property " + index }));
     await openUsers({ properties: [...many, BEYOND] });
-    await row(CLIENT_USER.email).getByRole("button", { name: "Edit" }).click();
+    await tableRow(suite.page, CLIENT_USER.email).getByRole("button", { name: "Edit" }).click();
 
     expect(await shownChoice("Primary Property")).toBe(BEYOND.id);
-    expect(await row(CLIENT_USER.email).locator("td").nth(2).textContent()).toBe("prop-beyp-harbou+2 more");
+    expect(await tableRow(suite.page, CLIENT_USER.email).locator("td").nth(2).textContent()).toBe(
+      "prop-beyp-harbou+2 more",
+    );
   });
 
   it("asks for an e-mail, and keeps the dialog with the service's message when refused", async () => {
     await openUsers();
-    await row(OPERATOR.email).getByRole("button", { name: "Edit" }).click();
+    await tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Edit" }).click();
     await field("Email").fill("  ");
     await dialog().getByRole("button", { name: "Save Changes" }).click();
-    await toast("Email is required").waitFor();
+    await notice(suite.page, "Email is required").waitFor();
     expect(changes()).toEqual([]);
 
     await field("Email").fill(ADMIN.email);
     await dialog().getByRole("button", { name: "Save Changes" }).click();
 
-    await toast("A user with this email already exists").waitFor();
+    await notice(suite.page, "A user with this email already exists").waitFor();
     expect(await field("Email").inputValue()).toBe(ADMIN.email);
     expect(await dialog().getByRole("button", { name: "Save Changes" }).isEnabled()).toBe(true);
   });
@@ -310,11 +290,11 @@ describe("user status and deletion", () => {
     const odd = { ...filler(1), id: "team 7/b", email: "odd@tolvarin.test" };
     await openUsers({ users: [ADMIN, odd] });
 
-    await row(odd.email).getByRole("button", { name: "Deactivate" }).click();
-    await toast("odd@tolvarin.test deactivated").waitFor();
-    await row(odd.email).getByRole("button", { name: "Reactivate" }).click();
-    await toast("odd@tolvarin.test reactivated").waitFor();
-    await row(odd.email).getByText("Active", { exact: true }).waitFor();
+    await tableRow(suite.page, odd.email).getByRole("button", { name: "Deactivate" }).click();
+    await notice(suite.page, "odd@tolvarin.test deactivated").waitFor();
+    await tableRow(suite.page, odd.email).getByRole("button", { name: "Reactivate" }).click();
+    await notice(suite.page, "odd@tolvarin.test reactivated").waitFor();
+    await tableRow(suite.page, odd.email).getByText("Active", { exact: true }).waitFor();
 
     expect(changes()).toEqual([
       { method: "DELETE", path: "/users/team%207%2Fb", body: null },
@@ -326,16 +306,16 @@ describe("user status and deletion", () => {
   it("shows the service's message when a status change is refused", async () => {
     await openUsers();
 
-    await row(ADMIN.email).getByRole("button", { name: "Deactivate" }).click();
+    await tableRow(suite.page, ADMIN.email).getByRole("button", { name: "Deactivate" }).click();
 
-    await toast("You cannot deactivate your own account").waitFor();
-    await row(ADMIN.email).getByText("Active", { exact: true }).waitFor();
+    await notice(suite.page, "You cannot deactivate your own account").waitFor();
+    await tableRow(suite.page, ADMIN.email).getByText("Active", { exact: true }).waitFor();
   });
 
   it("deletes nothing when the question is cancelled", async () => {
     const { page } = suite;
     await openUsers();
-    await row(OPERATOR.email).getByRole("button", { name: "Delete" }).click();
+    await tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Delete" }).click();
     const question = page.getByRole("alertdialog", { name: "Permanently delete user?" });
     expect(await question.textContent()).toContain(
       "This will permanently delete operator@tolvarin.test and all associated data. This action cannot be undone.",
@@ -350,12 +330,12 @@ describe("user status and deletion", () => {
   it("deletes a confirmed user and the question goes with its row", async () => {
     const { page } = suite;
     await openUsers();
-    await row(OPERATOR.email).getByRole("button", { name: "Delete" }).click();
+    await tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Delete" }).click();
 
     await page.getByRole("button", { name: "Delete permanently" }).click();
 
-    await toast("operator@tolvarin.test permanently deleted").waitFor();
-    await row(OPERATOR.email).waitFor({ state: "detached" });
+    await notice(suite.page, "operator@tolvarin.test permanently deleted").waitFor();
+    await tableRow(suite.page, OPERATOR.email).waitFor({ state: "detached" });
     await page.getByRole("alertdialog").waitFor({ state: "detached" });
     expect(changes()).toEqual([{ method: "DELETE", path: "/users/u-operator/permanent", body: null }]);
   });
@@ -363,21 +343,21 @@ describe("user status and deletion", () => {
   it("keeps the question and the row when the service refuses the deletion", async () => {
     const { page } = suite;
     await openUsers();
-    await row(ADMIN.email).getByRole("button", { name: "Delete" }).click();
+    await tableRow(suite.page, ADMIN.email).getByRole("button", { name: "Delete" }).click();
 
     await page.getByRole("button", { name: "Delete permanently" }).click();
 
-    await toast("You cannot delete your own account").waitFor();
+    await notice(suite.page, "You cannot delete your own account").waitFor();
     expect(await page.getByRole("alertdialog").isVisible()).toBe(true);
     expect(await page.getByRole("button", { name: "Delete permanently" }).isEnabled()).toBe(true);
-    expect(await row(ADMIN.email).count()).toBe(1);
+    expect(await tableRow(suite.page, ADMIN.email).count()).toBe(1);
   });
 
   it("shows the last page that still has rows after a deletion emptied the last one", async () => {
     const { page } = suite;
     await openUsers({ users: [ADMIN, ...Array.from({ length: 10 }, (_, index) => filler(index))] });
     await page.getByRole("button", { name: "Next" }).click();
-    await row("filler9@").getByRole("button", { name: "Delete" }).click();
+    await tableRow(suite.page, "filler9@").getByRole("button", { name: "Delete" }).click();
 
     await page.getByRole("button", { name: "Delete permanently" }).click();
 
@@ -388,7 +368,7 @@ describe("user status and deletion", () => {
 
 describe("property assignments", () => {
   async function openAssignments(email = OPERATOR.email) {
-    await row(email).getByRole("button", { name: "Properties" }).click();
+    await tableRow(suite.page, email).getByRole("button", { name: "Properties" }).click();
     await suite.page.getByRole("dialog", { name: "Manage Properties — " + email }).waitFor();
   }
 
@@ -407,14 +387,14 @@ describe("property assignments", () => {
     service.clearRequests();
 
     await dialog().getByRole("button", { name: "Add to Maple Rewards" }).click();
-    await toast("Added to Maple Rewards").waitFor();
+    await notice(suite.page, "Added to Maple Rewards").waitFor();
     await expect.poll(sections).toEqual({ assigned: ["Harbour Lights", "Maple Rewards"], offered: ["Cedar Point"] });
-    await row(OPERATOR.email).getByText("Maple Rewards").waitFor();
+    await tableRow(suite.page, OPERATOR.email).getByText("Maple Rewards").waitFor();
 
     await dialog().getByRole("button", { name: "Remove from Harbour Lights" }).click();
-    await toast("Removed from Harbour Lights").waitFor();
+    await notice(suite.page, "Removed from Harbour Lights").waitFor();
     await expect.poll(sections).toEqual({ assigned: ["Maple Rewards"], offered: ["Harbour Lights", "Cedar Point"] });
-    await row(OPERATOR.email).getByText("Harbour Lights").waitFor({ state: "detached" });
+    await tableRow(suite.page, OPERATOR.email).getByText("Harbour Lights").waitFor({ state: "detached" });
 
     const log = service.requests().map((request) => request.method + " " + request.path + request.search);
     expect(log).toEqual([
@@ -434,9 +414,9 @@ describe("property assignments", () => {
     await openUsers();
     await openAssignments();
     await dialog().getByRole("button", { name: "Add to Maple Rewards" }).click();
-    await toast("Added to Maple Rewards").waitFor();
+    await notice(suite.page, "Added to Maple Rewards").waitFor();
     await dialog().getByRole("button", { name: "Add to Cedar Point" }).click();
-    await toast("Added to Cedar Point").waitFor();
+    await notice(suite.page, "Added to Cedar Point").waitFor();
 
     await dialog().getByRole("region", { name: "Add to Property" }).waitFor({ state: "detached" });
     expect(await page.getByRole("region", { name: "Assigned Properties" }).locator("li").count()).toBe(3);
@@ -457,7 +437,7 @@ describe("property assignments", () => {
 
     await dialog().getByRole("button", { name: "Add to Maple Rewards" }).click();
 
-    await toast("Property is inactive").waitFor();
+    await notice(suite.page, "Property is inactive").waitFor();
     expect(await sections()).toEqual({ assigned: ["Harbour Lights"], offered: ["Maple Rewards", "Cedar Point"] });
     expect(service.requests().map((request) => request.method)).toEqual(["POST"]);
   });

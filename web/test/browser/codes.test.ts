@@ -2,6 +2,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 
 import { ADMIN, signedInAs } from "./accounts";
 import { useBrowserSuite } from "./harness";
+import { cellTexts, notice } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -46,22 +47,12 @@ function listSearches() {
     .map((request) => request.search);
 }
 
-function notices(text: string) {
-  return suite.page.locator("[data-sonner-toast]", { hasText: text });
-}
-
-async function rowTexts() {
-  return suite.page
-    .locator("tbody tr")
-    .evaluateAll((rows) => rows.map((row) => Array.from(row.querySelectorAll("td"), (cell) => cell.textContent)));
-}
-
 describe("the code list", () => {
   it("asks for page and size only, and shows names, use counts and dates", async () => {
     await openCodes();
 
     expect(listSearches()).toEqual(["?page=1&limit=10"]);
-    expect((await rowTexts()).slice(0, 4)).toEqual([
+    expect((await cellTexts(suite.page)).slice(0, 4)).toEqual([
       ["ABC-001", "Harbour Lights", "Unused", "2025-01-06", "Delete"],
       ["ABC-002", "Maple Rewards", "1", "2025-01-06", "Delete"],
       ["XYZ-003", "Harbour Lights", "2 (dup)", "2025-02-10", "Delete"],
@@ -125,12 +116,12 @@ describe("the code list", () => {
     const deleteButtons = page.getByRole("button", { name: "Delete" });
 
     await deleteButtons.first().click();
-    await notices("Code deleted").waitFor();
+    await notice(suite.page, "Code deleted").waitFor();
     await page.getByText("1–10 of 11 results").waitFor();
 
     service.answerNext({ method: "DELETE", status: 409, body: { message: "Code is in use" } });
     await deleteButtons.first().click();
-    await notices("Code is in use").waitFor();
+    await notice(suite.page, "Code is in use").waitFor();
 
     expect(
       service
@@ -141,7 +132,7 @@ describe("the code list", () => {
       ["/codes/c1", 200],
       ["/codes/c2", 409],
     ]);
-    expect((await rowTexts())[0]?.[0]).toBe("ABC-002");
+    expect((await cellTexts(suite.page))[0]?.[0]).toBe("ABC-002");
   });
 });
 
@@ -170,13 +161,13 @@ describe("uploading codes", () => {
     expect(await dialog.getByRole("combobox", { name: "Property" }).textContent()).toBe("Select property");
 
     await dialog.getByRole("button", { name: "Import" }).click();
-    await notices("Please select a property").waitFor();
-    expect(await notices("Please enter at least one code").count()).toBe(0);
+    await notice(suite.page, "Please select a property").waitFor();
+    expect(await notice(suite.page, "Please enter at least one code").count()).toBe(0);
 
     await chooseProperty("Maple Rewards");
     await dialog.getByLabel("Codes (one per line)").fill(" \n\t\n");
     await dialog.getByRole("button", { name: "Import" }).click();
-    await notices("Please enter at least one code").waitFor();
+    await notice(suite.page, "Please enter at least one code").waitFor();
 
     expect(uploads()).toEqual([]);
   });
@@ -190,7 +181,7 @@ describe("uploading codes", () => {
 
     await dialog.getByRole("button", { name: "Import" }).click();
 
-    await notices("4 code(s) uploaded").waitFor();
+    await notice(suite.page, "4 code(s) uploaded").waitFor();
     await dialog.waitFor({ state: "hidden" });
     expect(uploads().map((request) => Object.entries(request.body as object))).toEqual([
       [
@@ -214,7 +205,7 @@ describe("uploading codes", () => {
     await dialog.getByLabel("Codes (one per line)").fill("A-1\nA-2");
 
     await dialog.getByRole("button", { name: "Import" }).click();
-    await notices("codes must be unique").waitFor();
+    await notice(suite.page, "codes must be unique").waitFor();
     expect(await dialog.isVisible()).toBe(true);
     expect(await dialog.getByLabel("Codes (one per line)").inputValue()).toBe("A-1\nA-2");
 

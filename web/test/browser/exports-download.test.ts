@@ -1,42 +1,11 @@
 import { describe, expect, it } from "vitest";
 
 import { useBrowserSuite } from "./harness";
+import { choose, installShell, notice, SHELL_DOWNLOADS, shellCalls } from "./page-parts";
 
 const suite = useBrowserSuite();
 
 const ADMIN = { id: "u1", email: "admin@tolvarin.test", password: "pw", roles: ["admin"], propertyId: null };
-const DOWNLOADS = "/home/ada/Downloads";
-
-interface ShellCall {
-  key: string;
-  args: unknown;
-  headers?: Record<string, string>;
-}
-
-// Plain Chromium has no shell: this stands in for its bridge, records every call (bytes as a list of numbers)
-// and refuses the commands named in `refusals` with their texts.
-async function installShell(refusals: Record<string, string> = {}) {
-  await suite.page.addInitScript(
-    ({ downloads, refusals }) => {
-      const calls: unknown[] = [];
-      Object.assign(window, { shellCalls: calls });
-      window.__TOLVARIN_BRIDGE__ = {
-        invoke(key, args, options) {
-          calls.push({ key, args: args instanceof Uint8Array ? Array.from(args) : args, ...options });
-          if (key in refusals) return Promise.reject(refusals[key]);
-          if (key === "plugin:path|resolve_directory") return Promise.resolve(downloads);
-          if (key === "plugin:path|join") return Promise.resolve((args as { paths: string[] }).paths.join("/"));
-          return Promise.resolve(null);
-        },
-      };
-    },
-    { downloads: DOWNLOADS, refusals },
-  );
-}
-
-function shellCalls(): Promise<ShellCall[]> {
-  return suite.page.evaluate(() => (window as unknown as { shellCalls: ShellCall[] }).shellCalls);
-}
 
 async function openDialog() {
   const { page, service } = suite;
@@ -62,11 +31,6 @@ async function openDialog() {
   await page.getByRole("dialog", { name: "Export Entries" }).waitFor();
 }
 
-async function choose(select: string, option: string) {
-  await suite.page.getByRole("combobox", { name: select }).click();
-  await suite.page.getByRole("option", { name: option }).click();
-}
-
 async function choices() {
   const { page } = suite;
   return Promise.all(
@@ -80,36 +44,32 @@ function downloads() {
   return suite.service.requests().filter((request) => request.path === "/exports/download");
 }
 
-function notices(text: string) {
-  return suite.page.locator("[data-sonner-toast]", { hasText: text });
-}
-
 describe("exporting a property's entries", () => {
   it("asks for a property before sending anything", async () => {
     const { page } = suite;
-    await installShell();
+    await installShell(suite.page);
     await openDialog();
     expect(await choices()).toEqual(["Select property", "Validated (passed)", "Excel (.xlsx)"]);
 
     await page.getByRole("button", { name: "Download" }).click();
 
-    await notices("Please select a property").waitFor();
+    await notice(suite.page, "Please select a property").waitFor();
     expect(downloads()).toEqual([]);
     expect(await page.getByRole("dialog", { name: "Export Entries" }).isVisible()).toBe(true);
   });
 
   it("saves the file through the shell, shows both success notices, closes and starts the choices afresh", async () => {
     const { page } = suite;
-    await installShell();
+    await installShell(suite.page);
     await openDialog();
-    await choose("Property", "Harbour Lights");
-    await choose("Filter", "All entries");
-    await choose("Format", "PDF");
+    await choose(suite.page, "Property", "Harbour Lights");
+    await choose(suite.page, "Filter", "All entries");
+    await choose(suite.page, "Format", "PDF");
 
     await page.getByRole("button", { name: "Download" }).click();
 
-    await notices("Export downloaded").waitFor();
-    await notices("Saved to Downloads: Harbour Lights entries.pdf").waitFor();
+    await notice(suite.page, "Export downloaded").waitFor();
+    await notice(suite.page, "Saved to Downloads: Harbour Lights entries.pdf").waitFor();
     await page.getByRole("dialog", { name: "Export Entries" }).waitFor({ state: "hidden" });
     const [sent] = downloads();
     expect(Object.entries(sent?.body as object)).toEqual([
@@ -118,15 +78,15 @@ describe("exporting a property's entries", () => {
       ["statusFilter", "all"],
     ]);
     const file = Array.from(Buffer.from('{"propertyId":"p1","format":"pdf","statusFilter":"all"}'));
-    expect(await shellCalls()).toEqual([
+    expect(await shellCalls(suite.page)).toEqual([
       {
         key: "plugin:fs|write_file",
         args: file,
         headers: { path: "Harbour%20Lights%20entries.pdf", options: '{"baseDir":7}' },
       },
       { key: "plugin:path|resolve_directory", args: { directory: 7 } },
-      { key: "plugin:path|join", args: { paths: [DOWNLOADS, "Harbour Lights entries.pdf"] } },
-      { key: "plugin:opener|reveal_item_in_dir", args: { paths: [DOWNLOADS + "/Harbour Lights entries.pdf"] } },
+      { key: "plugin:path|join", args: { paths: [SHELL_DOWNLOADS, "Harbour Lights entries.pdf"] } },
+      { key: "plugin:opener|reveal_item_in_dir", args: { paths: [SHELL_DOWNLOADS + "/Harbour Lights entries.pdf"] } },
     ]);
 
     // The history on screen is not reloaded by an export, although the service now holds one more.
@@ -139,18 +99,19 @@ describe("exporting a property's entries", () => {
 
   it("shows a refusal of the shell twice and keeps the dialog with its choices, also after closing it", async () => {
     const { page } = suite;
-    const refusal = "failed to open file at path: " + DOWNLOADS + "/Maple Rewards entries.xlsx with error: locked";
-    await installShell({ "plugin:fs|write_file": refusal });
+    const refusal =
+      "failed to open file at path: " + SHELL_DOWNLOADS + "/Maple Rewards entries.xlsx with error: locked";
+    await installShell(suite.page, { "plugin:fs|write_file": refusal });
     await openDialog();
-    await choose("Property", "Maple Rewards");
-    await choose("Filter", "Duplicates only");
+    await choose(suite.page, "Property", "Maple Rewards");
+    await choose(suite.page, "Filter", "Duplicates only");
 
     await page.getByRole("button", { name: "Download" }).click();
 
-    await expect.poll(() => notices(refusal).count()).toBe(2);
+    await expect.poll(() => notice(suite.page, refusal).count()).toBe(2);
     expect(await page.getByRole("button", { name: "Download" }).isEnabled()).toBe(true);
     expect(await choices()).toEqual(["Maple Rewards", "Duplicates only", "Excel (.xlsx)"]);
-    expect((await shellCalls()).map((call) => call.key)).toEqual(["plugin:fs|write_file"]);
+    expect((await shellCalls(suite.page)).map((call) => call.key)).toEqual(["plugin:fs|write_file"]);
 
     await page.getByRole("button", { name: "Close" }).click();
     await page.getByRole("dialog", { name: "Export Entries" }).waitFor({ state: "hidden" });
@@ -160,14 +121,14 @@ describe("exporting a property's entries", () => {
 
   it("shows the service's failure twice and never calls the shell", async () => {
     const { page, service } = suite;
-    await installShell();
+    await installShell(suite.page);
     await openDialog();
     service.answerNext({ path: "/exports/download", status: 502, statusText: "", body: "" });
-    await choose("Property", "Harbour Lights");
+    await choose(suite.page, "Property", "Harbour Lights");
 
     await page.getByRole("button", { name: "Download" }).click();
 
-    await expect.poll(() => notices("Error 502").count()).toBe(2);
-    expect(await shellCalls()).toEqual([]);
+    await expect.poll(() => notice(suite.page, "Error 502").count()).toBe(2);
+    expect(await shellCalls(suite.page)).toEqual([]);
   });
 });

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 
 import { useBrowserSuite } from "./harness";
+import { cardFigures, cellTexts } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -38,27 +39,12 @@ async function openHistory() {
   await suite.page.getByRole("heading", { name: "Exports", level: 1 }).waitFor();
 }
 
-async function figures() {
-  const cards = suite.page.locator('[data-slot="card"]');
-  await cards.first().waitFor();
-  const texts = await cards.locator('[data-slot="card-content"]').allTextContents();
-  const names = await cards.locator('[data-slot="card-title"]').allTextContents();
-  return Object.fromEntries(names.map((name, index) => [name, texts[index]]));
-}
-
-async function rowTexts() {
-  const rows = suite.page.locator("tbody tr");
-  return rows.evaluateAll((elements) =>
-    elements.map((row) => Array.from(row.querySelectorAll("td"), (cell) => cell.textContent)),
-  );
-}
-
 describe("export history", () => {
   it("counts all exports in the total but only the rows on screen in the other figures", async () => {
     const { page, service } = suite;
     await openHistory();
     await page.getByText("1–10 of 13 results").waitFor();
-    expect(await figures()).toEqual({
+    expect(await cardFigures(suite.page)).toEqual({
       "Total Exports": "13",
       "Items Exported": "145",
       Scheduled: "10",
@@ -69,13 +55,13 @@ describe("export history", () => {
     await page.getByText("11–13 of 13 results").waitFor();
 
     // "adhoc" reads as manual in the table but is not counted as manual; a time no date reads is shown as sent.
-    expect(await figures()).toEqual({
+    expect(await cardFigures(suite.page)).toEqual({
       "Total Exports": "13",
       "Items Exported": "1,245",
       Scheduled: "1",
       Manual: "1",
     });
-    expect(await rowTexts()).toEqual([
+    expect(await cellTexts(suite.page)).toEqual([
       ["Harbour Lights", "1,200", "scheduled", "System", "2025-01-05, 7:07 p.m."],
       ["Unknown", "40", "manual", "ada@tolvarin.test", "2025-01-04, 9:30 a.m."],
       ["Unknown", "5", "manual", "ada@tolvarin.test", "—"],
@@ -107,7 +93,12 @@ describe("export history", () => {
     await openHistory();
 
     await page.getByText("No results found.").waitFor();
-    expect(await figures()).toEqual({ "Total Exports": "0", "Items Exported": "0", Scheduled: "0", Manual: "0" });
+    expect(await cardFigures(suite.page)).toEqual({
+      "Total Exports": "0",
+      "Items Exported": "0",
+      Scheduled: "0",
+      Manual: "0",
+    });
     expect(await page.locator("[data-sonner-toast]").count()).toBe(0);
   });
 });

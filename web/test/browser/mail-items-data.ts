@@ -76,23 +76,3 @@ export function shownNames(suite: BrowserSuite): Promise<string[]> {
   return suite.page.locator("tbody tr td:nth-child(3)").allTextContents();
 }
 
-export function rowOf(suite: BrowserSuite, name: string) {
-  return suite.page.locator("tbody tr").filter({ hasText: name });
-}
-
-// Plain Chromium has no shell: this stands in for its bridge and answers every command. Call before openApp.
-export async function installShellStub(suite: BrowserSuite) {
-  await suite.page.addInitScript(() => {
-    window.__TOLVARIN_BRIDGE__ = {
-      invoke(key, args) {
-        if (key === "plugin:path|resolve_directory") return Promise.resolve("/home/ada/Downloads");
-        if (key === "plugin:path|join") return Promise.resolve((args as { paths: string[] }).paths.join("/"));
-        return Promise.resolve(null);
-      },
-    };
-  });
-}
-
-export function notices(suite: BrowserSuite, text: string) {
-  return suite.page.locator("[data-sonner-toast]", { hasText: text });
-}

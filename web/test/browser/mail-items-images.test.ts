@@ -8,8 +8,8 @@ import {
   liveObjectUrls,
   mailItems,
   openMailItems,
-  rowOf,
 } from "./mail-items-data";
+import { tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -67,7 +67,7 @@ describe("thumbnails", () => {
     expect(await page.evaluate(() => location.hash)).toBe("#/mail-items");
     expect(await page.evaluate(() => localStorage.getItem("tolvar_refresh_token"))).not.toBeNull();
     expect(service.requests().filter((request) => request.path.startsWith("/auth/token"))).toEqual([]);
-    expect(await rowOf(suite, "Entrant 1").isVisible()).toBe(true);
+    expect(await tableRow(suite.page, "Entrant 1").isVisible()).toBe(true);
   });
 });
 

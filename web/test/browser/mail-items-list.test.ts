@@ -3,21 +3,14 @@ import { describe, expect, it } from "vitest";
 import { OPERATOR } from "./accounts";
 import { useBrowserSuite } from "./harness";
 import {
-  installShellStub,
   listRequests,
   mailItems,
-  notices,
   openMailItems,
-  rowOf,
   shownNames,
 } from "./mail-items-data";
+import { choose, installShell, notice, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
-
-async function choose(select: string, option: string) {
-  await suite.page.getByRole("combobox", { name: select }).click();
-  await suite.page.getByRole("option", { name: option, exact: true }).click();
-}
 
 // Waits until the list has asked `count` times in all and shows the answer, and answers every query string asked.
 async function listAsked(count: number) {
@@ -27,7 +20,7 @@ async function listAsked(count: number) {
 }
 
 async function openRowMenu(name: string) {
-  await rowOf(suite, name).getByRole("button", { name: "Row actions" }).click();
+  await tableRow(suite.page, name).getByRole("button", { name: "Row actions" }).click();
   const menu = suite.page.getByRole("menu");
   // The entries are read at once by some callers: wait until the menu has rendered them.
   await menu.getByRole("menuitem").last().waitFor();
@@ -35,7 +28,7 @@ async function openRowMenu(name: string) {
 }
 
 async function selectRows(...names: string[]) {
-  for (const name of names) await rowOf(suite, name).getByRole("checkbox", { name: "Select row" }).click();
+  for (const name of names) await tableRow(suite.page, name).getByRole("checkbox", { name: "Select row" }).click();
 }
 
 describe("the mail item list's requests", () => {
@@ -47,13 +40,13 @@ describe("the mail item list's requests", () => {
 
     await page.getByRole("button", { name: "Next" }).click();
     await listAsked(2);
-    await choose("Status", "Needs Review");
+    await choose(suite.page, "Status", "Needs Review");
     await listAsked(3);
-    await choose("Property", "Maple Rewards");
+    await choose(suite.page, "Property", "Maple Rewards");
     await listAsked(4);
-    await choose("Rows per page", "50");
+    await choose(suite.page, "Rows per page", "50");
     await listAsked(5);
-    await choose("Status", "All statuses");
+    await choose(suite.page, "Status", "All statuses");
 
     expect(await listAsked(6)).toEqual([
       "?page=1&limit=20",
@@ -73,7 +66,7 @@ describe("the mail item list's requests", () => {
     await listAsked(1);
     expect(await page.getByRole("combobox", { name: "Property" }).count()).toBe(0);
 
-    await choose("Status", "Processed");
+    await choose(suite.page, "Status", "Processed");
 
     expect(await listAsked(2)).toEqual(["?page=1&limit=20", "?page=1&limit=20&status=processed"]);
   });
@@ -184,15 +177,15 @@ describe("exports from the list", () => {
 
   it("sends one row's id from its menu, and the selected rows' ids in table order from the bulk bar", async () => {
     const { page } = suite;
-    await installShellStub(suite);
+    await installShell(suite.page);
     await openMailItems(suite, mailItems(4));
     await listAsked(1);
 
     await (await openRowMenu("Entrant 2")).getByRole("menuitem", { name: "Export as Excel" }).click();
-    await notices(suite, "Saved to Downloads: mail-items.xlsx").waitFor();
+    await notice(suite.page, "Saved to Downloads: mail-items.xlsx").waitFor();
     await selectRows("Entrant 4", "Entrant 1", "Entrant 3");
     await page.getByRole("button", { name: "Export PDF" }).click();
-    await notices(suite, "Saved to Downloads: mail-items.pdf").waitFor();
+    await notice(suite.page, "Saved to Downloads: mail-items.pdf").waitFor();
     await page.getByRole("button", { name: "Export Excel" }).click();
 
     await expect.poll(exportBodies).toEqual([
@@ -204,14 +197,14 @@ describe("exports from the list", () => {
   });
 
   it("shows the service's failure twice: in the flow's notice and in the screen's own", async () => {
-    await installShellStub(suite);
+    await installShell(suite.page);
     await openMailItems(suite, mailItems(2));
     await listAsked(1);
     suite.service.answerNext({ path: "/exports/download", status: 503, statusText: "Export queue is full" });
 
     await (await openRowMenu("Entrant 1")).getByRole("menuitem", { name: "Export as PDF" }).click();
 
-    await expect.poll(() => notices(suite, "Export queue is full").count()).toBe(2);
+    await expect.poll(() => notice(suite.page, "Export queue is full").count()).toBe(2);
   });
 });
 
@@ -233,7 +226,7 @@ describe("deleting from the list", () => {
     await dialog.getByText("This will permanently delete the mail item and cannot be undone.").waitFor();
     await dialog.getByRole("button", { name: "Delete" }).click();
 
-    await notices(suite, "Mail item deleted").waitFor();
+    await notice(suite.page, "Mail item deleted").waitFor();
     await dialog.waitFor({ state: "hidden" });
     await expect.poll(() => shownNames(suite)).toEqual(["Entrant 1", "Entrant 3"]);
     expect(deletions()).toEqual([["/mail-items/m2", null]]);
@@ -264,7 +257,7 @@ describe("deleting from the list", () => {
     await (await openRowMenu("Entrant 1")).getByRole("menuitem", { name: "Delete" }).click();
     await page.getByRole("alertdialog").getByRole("button", { name: "Delete" }).click();
 
-    await notices(suite, "Item is locked by a review").waitFor();
+    await notice(suite.page, "Item is locked by a review").waitFor();
     await page.getByRole("alertdialog").waitFor({ state: "hidden" });
     expect(await shownNames(suite)).toEqual(["Entrant 1", "Entrant 2"]);
   });
@@ -294,7 +287,7 @@ describe("deleting from the list", () => {
     await dialog.getByText("This will permanently delete the selected mail items and cannot be undone.").waitFor();
     await dialog.getByRole("button", { name: "Delete" }).click();
 
-    await notices(suite, "3 item(s) deleted").waitFor();
+    await notice(suite.page, "3 item(s) deleted").waitFor();
     await dialog.waitFor({ state: "hidden" });
     await expect.poll(() => shownNames(suite)).toEqual(["Entrant 1", "Entrant 4"]);
     expect(await page.getByText(/selected$/).count()).toBe(0);
@@ -311,7 +304,7 @@ describe("deleting from the list", () => {
     await page.getByRole("button", { name: "Delete selected" }).click();
     await page.getByRole("alertdialog", { name: "Delete 2 item(s)?" }).getByRole("button", { name: "Delete" }).click();
 
-    await notices(suite, "Bulk removal failed").waitFor();
+    await notice(suite.page, "Bulk removal failed").waitFor();
     await page.getByRole("alertdialog").waitFor({ state: "hidden" });
     expect(await page.getByText("2 selected").isVisible()).toBe(true);
     expect(await shownNames(suite)).toHaveLength(3);

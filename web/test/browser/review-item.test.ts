@@ -3,6 +3,7 @@ import { describe, expect, it } from "vitest";
 
 import { ADMIN, waitForPath } from "./accounts";
 import { useBrowserSuite } from "./harness";
+import { notice } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -66,10 +67,6 @@ function decisions() {
 
 function countRequests() {
   return suite.service.requests().filter((request) => request.path === "/review" && request.search === "?limit=1");
-}
-
-function notice(text: string) {
-  return suite.page.locator("[data-sonner-toast]", { hasText: text });
 }
 
 // Holds the decision in the browser until the test lets it through (or cuts it off).
@@ -159,12 +156,12 @@ describe("review item screen", () => {
 
     await page.getByRole("button", { name: c.button }).click();
 
-    await notice(c.notice).waitFor();
+    await notice(suite.page, c.notice).waitFor();
     await waitForPath(suite, "/review");
     await page.getByRole("heading", { name: "Review Queue", level: 1 }).waitFor();
     expect(decisions().map((request) => JSON.stringify(request.body))).toEqual([JSON.stringify(c.body)]);
-    expect(await notice(c.notice).getAttribute("data-type")).toBe(c.kind);
-    if (c.description) expect(await notice(c.notice).getByText(c.description).isVisible()).toBe(true);
+    expect(await notice(suite.page, c.notice).getAttribute("data-type")).toBe(c.kind);
+    if (c.description) expect(await notice(suite.page, c.notice).getByText(c.description).isVisible()).toBe(true);
     // The count in the navigation is asked again, and the queue shows the one item still waiting.
     await expect.poll(() => countRequests().length).toBe(2);
     await page.getByText("1–1 of 1 results").waitFor();
@@ -185,14 +182,14 @@ describe("review item screen", () => {
     });
 
     await page.getByRole("button", { name: "Approve" }).click();
-    await notice("notes must be shorter than 5 characters").waitFor();
-    expect(await notice("notes must be shorter than 5 characters").getAttribute("data-type")).toBe("error");
+    await notice(suite.page, "notes must be shorter than 5 characters").waitFor();
+    expect(await notice(suite.page, "notes must be shorter than 5 characters").getAttribute("data-type")).toBe("error");
 
     const held = await holdDecision();
     await page.getByRole("button", { name: "Approve" }).click();
     await expect.poll(held.arrived).toBe(true);
     await held.cut();
-    await notice("Cannot connect to server. Check your connection.").waitFor();
+    await notice(suite.page, "Cannot connect to server. Check your connection.").waitFor();
     await page.unrouteAll();
 
     expect(await field("Full Name").inputValue()).toBe("Ana Roi");
@@ -204,7 +201,7 @@ describe("review item screen", () => {
 
     await page.getByRole("button", { name: "Approve" }).click();
 
-    await notice("Item approved").waitFor();
+    await notice(suite.page, "Item approved").waitFor();
     await waitForPath(suite, "/review");
     const sent = decisions().map((request) => JSON.stringify(request.body));
     expect(sent).toHaveLength(2);

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 
 import { ADMIN, waitForPath } from "./accounts";
 import { useBrowserSuite } from "./harness";
+import { cellTexts } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -30,12 +31,6 @@ function pending() {
   return suite.page.locator('[data-slot="card"]', { hasText: "Pending" }).locator('[data-slot="card-content"]');
 }
 
-function rowTexts() {
-  return suite.page
-    .locator("tbody tr")
-    .evaluateAll((rows) => rows.map((row) => Array.from(row.querySelectorAll("td"), (cell) => cell.textContent)));
-}
-
 function queueSearches() {
   return suite.service
     .requests()
@@ -55,7 +50,7 @@ describe("review queue", () => {
     const headers = ["Batch ID", "Property", "", "Status", "Created", ""];
     expect(await page.locator("thead th").allTextContents()).toEqual(headers);
     const first = ["batch-a", "prop-harbour", "", "Needs Review", "Jan 5, 07:07 p.m.", "Review"];
-    expect((await rowTexts())[0]).toEqual(first);
+    expect((await cellTexts(suite.page))[0]).toEqual(first);
     // Every row loads its own picture.
     await expect.poll(() => page.locator("tbody img[data-slot=mail-thumbnail]").count()).toBe(10);
     expect(await page.getByText("Page 1 of 2").isVisible()).toBe(true);
@@ -63,7 +58,9 @@ describe("review queue", () => {
     await page.getByRole("button", { name: "Next" }).click();
 
     await page.getByText("11–11 of 11 results").waitFor();
-    expect(await rowTexts()).toEqual([["batch-b", "prop-harbour", "", "Needs Review", "Jan 5, 07:07 p.m.", "Review"]]);
+    expect(await cellTexts(suite.page)).toEqual([
+      ["batch-b", "prop-harbour", "", "Needs Review", "Jan 5, 07:07 p.m.", "Review"],
+    ]);
     expect(queueSearches()).toEqual(["?page=1&limit=10", "?page=2&limit=10"]);
 
     await page.getByRole("combobox", { name: "Rows per page" }).click();

@@ -3,6 +3,7 @@ import { describe, expect, it } from "vitest";
 
 import { ADMIN, signedInAs, waitForPath } from "./accounts";
 import { useBrowserSuite } from "./harness";
+import { notice } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -83,10 +84,6 @@ function patches() {
     .map((request) => ({ path: request.path, body: request.body }));
 }
 
-function notices(text: string) {
-  return suite.page.locator("[data-sonner-toast]", { hasText: text });
-}
-
 // Holds the matching GET or PATCH in the browser until the returned function is called.
 async function hold(pattern: string, method: string) {
   let release = () => {};
@@ -142,7 +139,7 @@ describe("rule configuration", () => {
     await page.getByRole("button", { name: "Saving…" }).waitFor();
     expect(await page.getByRole("button", { name: "Saving…" }).isDisabled()).toBe(true);
     release();
-    await notices("Rules saved").waitFor();
+    await notice(suite.page, "Rules saved").waitFor();
 
     expect(patches()).toEqual([
       {
@@ -189,11 +186,11 @@ describe("rule configuration", () => {
 
     await page.getByRole("button", { name: "Save Rules" }).click();
 
-    await notices("customRules must contain valid rules").waitFor();
+    await notice(suite.page, "customRules must contain valid rules").waitFor();
     expect(await page.getByRole("button", { name: "Save Rules" }).isEnabled()).toBe(true);
     expect(await switchedOn()).toEqual(["Entry code unique"]);
     await page.getByRole("button", { name: "Save Rules" }).click();
-    await notices("Rules saved").waitFor();
+    await notice(suite.page, "Rules saved").waitFor();
     expect(patches().map((patch) => patch.body)).toEqual([
       { customRules: [{ type: "code_unique" }] },
       { customRules: [{ type: "code_unique" }] },
@@ -215,7 +212,7 @@ describe("rule configuration", () => {
     await chooseProperty("Pine Ridge");
     await expect.poll(switchedOn, { timeout: 10_000 }).toEqual(["Date in campaign range"]);
     release();
-    await notices("Rules saved").waitFor();
+    await notice(suite.page, "Rules saved").waitFor();
     await expect
       .poll(() => suite.service.requests().filter((r) => r.method === "GET" && r.path === "/properties/p3").length, {
         timeout: 10_000,
@@ -246,7 +243,7 @@ describe("rule configuration", () => {
     release();
     expect(await switchedOn()).toEqual([]);
     await page.getByRole("button", { name: "Save Rules" }).click();
-    await notices("Rules saved").waitFor();
+    await notice(suite.page, "Rules saved").waitFor();
     expect(patches()).toEqual([{ path: "/properties/p3", body: { customRules: [] } }]);
   });
 
@@ -271,7 +268,7 @@ describe("rule configuration", () => {
     await page.getByRole("switch", { name: "Entry code valid" }).click();
     await page.getByRole("button", { name: "Save Rules" }).click();
 
-    await notices("Rules saved").waitFor();
+    await notice(suite.page, "Rules saved").waitFor();
     expect(patches()).toEqual([
       {
         path: "/properties/p2",

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 
 import { ADMIN, OPERATOR, signedInAs, waitForPath } from "./accounts";
 import { useBrowserSuite } from "./harness";
+import { cardFigures, choose, installShell, notice } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -47,16 +48,6 @@ async function openResults() {
   await suite.page.getByText("1–10 of 57 results").waitFor();
 }
 
-// Plain Chromium has no shell: this stands in for its bridge and lets every save succeed.
-async function installShell() {
-  await suite.page.addInitScript(() => {
-    window.__TOLVARIN_BRIDGE__ = {
-      invoke: (key, args) =>
-        Promise.resolve(key === "plugin:path|join" ? (args as { paths: string[] }).paths.join("/") : "/downloads"),
-    };
-  });
-}
-
 function listSearches() {
   return suite.service
     .requests()
@@ -69,18 +60,6 @@ function exportBodies() {
     .requests()
     .filter((request) => request.path === "/exports/download")
     .map((request) => Object.entries(request.body as object));
-}
-
-async function figures() {
-  const cards = suite.page.locator('[data-slot="card"]');
-  const names = await cards.locator('[data-slot="card-title"]').allTextContents();
-  const values = await cards.locator('[data-slot="card-content"]').allTextContents();
-  return Object.fromEntries(names.map((name, index) => [name, values[index]]));
-}
-
-async function choose(select: string, option: string) {
-  await suite.page.getByRole("combobox", { name: select }).click();
-  await suite.page.getByRole("option", { name: option, exact: true }).click();
 }
 
 async function selectRow(entryCode: string) {
@@ -96,17 +75,18 @@ async function exportAs(item: string) {
   await suite.page.getByRole("menuitem", { name: item }).click();
 }
 
-function notices(text: string) {
-  return suite.page.locator("[data-sonner-toast]", { hasText: text });
-}
-
 describe("validation results", () => {
   it("asks for the first page and counts only the rows on screen beside the total", async () => {
     const { page } = suite;
     await openResults();
 
     expect(listSearches()).toEqual(["?page=1&limit=10"]);
-    expect(await figures()).toEqual({ "Total Processed": "57", Passed: "6", Failed: "4", "Pending Export": "4" });
+    expect(await cardFigures(suite.page)).toEqual({
+      "Total Processed": "57",
+      Passed: "6",
+      Failed: "4",
+      "Pending Export": "4",
+    });
     const rows = await page
       .locator("tbody tr")
       .evaluateAll((elements) =>
@@ -142,7 +122,7 @@ describe("validation results", () => {
     await page.getByText("11–20 of 57 results").waitFor();
 
     for (const [select, option] of filters) {
-      await choose(select, option);
+      await choose(suite.page, select, option);
       await page.getByRole("listbox").waitFor({ state: "hidden" });
     }
 
@@ -156,7 +136,7 @@ describe("validation results", () => {
     await page.getByRole("button", { name: "Next" }).click();
     await page.getByText("11–20 of 57 results").waitFor();
 
-    await choose("Rows per page", "20");
+    await choose(suite.page, "Rows per page", "20");
 
     await page.getByText("1–20 of 57 results").waitFor();
     expect(listSearches()).toEqual(["?page=1&limit=10", "?page=2&limit=10", "?page=1&limit=20"]);
@@ -164,21 +144,21 @@ describe("validation results", () => {
 
   it("exports the rows selected on several pages and keeps them selected until a filter changes", async () => {
     const { page } = suite;
-    await installShell();
+    await installShell(suite.page);
     await openResults();
     await selectRow("HL-002");
     await selectRow("MR-009");
     await page.getByRole("button", { name: "Next" }).click();
     await page.getByText("11–20 of 57 results").waitFor();
     await selectRow("HL-12");
-    await choose("Rows per page", "20");
+    await choose(suite.page, "Rows per page", "20");
     await page.getByText("1–20 of 57 results").waitFor();
     expect(await exportButton().textContent()).toBe("Export 3 selected");
 
     await exportAs("Selected — PDF");
 
-    await notices("Export downloaded").waitFor();
-    await notices("Saved to Downloads: entries.pdf").waitFor();
+    await notice(suite.page, "Export downloaded").waitFor();
+    await notice(suite.page, "Saved to Downloads: entries.pdf").waitFor();
     expect(exportBodies()).toEqual([
       [
         ["entryIds", ["e02", "e09", "e12"]],
@@ -187,7 +167,7 @@ describe("validation results", () => {
     ]);
     expect(await exportButton().textContent()).toBe("Export 3 selected");
 
-    await choose("Property", "Maple Rewards");
+    await choose(suite.page, "Property", "Maple Rewards");
     await page.getByText("1–2 of 2 results").waitFor();
     expect(await exportButton().textContent()).toBe("Export");
     await exportButton().click();
@@ -221,19 +201,19 @@ describe("validation results", () => {
       ],
     },
   ])("exports the current filter with $item", async ({ filters, item, body }) => {
-    await installShell();
+    await installShell(suite.page);
     await openResults();
-    for (const [select, option] of filters) await choose(select, option);
+    for (const [select, option] of filters) await choose(suite.page, select, option);
 
     await exportAs(item);
 
-    await notices("Export downloaded").waitFor();
+    await notice(suite.page, "Export downloaded").waitFor();
     expect(exportBodies()).toEqual([body]);
   });
 
   it("reports a failed export twice, keeps the selection and does not reload the list", async () => {
     const { service } = suite;
-    await installShell();
+    await installShell(suite.page);
     await openResults();
     await selectRow("HL-001");
     service.answerNext({
@@ -245,7 +225,7 @@ describe("validation results", () => {
 
     await exportAs("Selected — Excel (.xlsx)");
 
-    await expect.poll(() => notices("Export service unavailable").count()).toBe(2);
+    await expect.poll(() => notice(suite.page, "Export service unavailable").count()).toBe(2);
     expect(await exportButton().textContent()).toBe("Export 1 selected");
     expect(await exportButton().isEnabled()).toBe(true);
     expect(listSearches()).toEqual(["?page=1&limit=10"]);
@@ -253,7 +233,7 @@ describe("validation results", () => {
 
   it("reads Exporting… and is disabled while an export runs", async () => {
     const { page } = suite;
-    await installShell();
+    await installShell(suite.page);
     let release = () => {};
     const held = new Promise<void>((resolve) => (release = resolve));
     await page.route("**/api/v1/exports/download", async (route) => {
@@ -267,7 +247,7 @@ describe("validation results", () => {
     await page.getByRole("button", { name: "Exporting…" }).waitFor();
     expect(await page.getByRole("button", { name: "Exporting…" }).isDisabled()).toBe(true);
     release();
-    await notices("Export downloaded").waitFor();
+    await notice(suite.page, "Export downloaded").waitFor();
     expect(await exportButton().textContent()).toBe("Export");
   });
 });

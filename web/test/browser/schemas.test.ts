@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 
 import { ADMIN, OPERATOR, signedInAs } from "./accounts";
 import { useBrowserSuite } from "./harness";
+import { notice } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -41,10 +42,6 @@ async function openSchemas(schemas: Record<string, unknown>[] = [ENTRY_FORM], ac
 async function chooseProperty(name: string) {
   await suite.page.getByRole("combobox", { name: "Property" }).click();
   await suite.page.getByRole("option", { name }).click();
-}
-
-function notices(text: string) {
-  return suite.page.locator("[data-sonner-toast]", { hasText: text });
 }
 
 function schemaGets() {
@@ -157,7 +154,7 @@ describe("loading a schema", () => {
     service.answerNext({ method: "GET", path: "/schemas/property/p1", status: 503, count: 3 });
     await page.getByRole("button", { name: "Delete Field C" }).click();
     await page.getByRole("alertdialog").getByRole("button", { name: "Delete" }).click();
-    await notices("Field deleted").waitFor();
+    await notice(suite.page, "Field deleted").waitFor();
     await schemaAnswers(4);
 
     expect(await card().getByText("Entry Form").isVisible()).toBe(true);
@@ -188,7 +185,7 @@ describe("creating and deleting a schema", () => {
     await name.fill("  Entry Form  ");
     await page.getByRole("button", { name: "Create", exact: true }).click();
 
-    await notices("Schema created").waitFor();
+    await notice(suite.page, "Schema created").waitFor();
     await card().getByText("Entry Form").waitFor();
     expect(changes()).toEqual([["POST /schemas/property/p1", [["name", "Entry Form"]]]]);
   });
@@ -203,7 +200,7 @@ describe("creating and deleting a schema", () => {
     await name.fill("Entry Form");
     await name.press("Enter");
 
-    await notices("This property already has a schema").waitFor();
+    await notice(suite.page, "This property already has a schema").waitFor();
     await chooseProperty("Maple Rewards");
     await page.getByText("No schema yet").waitFor();
 
@@ -229,7 +226,7 @@ describe("creating and deleting a schema", () => {
     await page.getByRole("button", { name: "Delete Schema" }).click();
     await question.getByRole("button", { name: "Delete Schema" }).click();
 
-    await notices("Schema deleted").waitFor();
+    await notice(suite.page, "Schema deleted").waitFor();
     await page.getByText("No schema yet").waitFor();
     expect(changes()).toEqual([["DELETE /schemas/property/p1", null]]);
     expect(await question.count()).toBe(0);
@@ -257,7 +254,7 @@ describe("the field dialog", () => {
     await dialog.getByRole("switch", { name: "Required" }).click();
     await dialog.getByRole("button", { name: "Add Field" }).click();
 
-    await notices("Field added").waitFor();
+    await notice(suite.page, "Field added").waitFor();
     await dialog.waitFor({ state: "hidden" });
     expect(changes()).toEqual([
       [
@@ -289,7 +286,7 @@ describe("the field dialog", () => {
     await dialog.getByLabel("AI Hint").fill("");
     await dialog.getByRole("button", { name: "Save Changes" }).click();
 
-    await notices("Field updated").waitFor();
+    await notice(suite.page, "Field updated").waitFor();
     expect(changes()).toEqual([
       [
         "PUT /schemas/s1/fields/a",
@@ -322,7 +319,7 @@ describe("the field dialog", () => {
     await dialog.getByLabel("AI Hint").fill("Printed on the card");
     await dialog.getByRole("button", { name: "Add Field" }).click();
 
-    await notices('A field with key "entry_code" already exists').waitFor();
+    await notice(suite.page, 'A field with key "entry_code" already exists').waitFor();
     expect(service.requests().at(-1)?.status).toBe(409);
     expect(await dialog.isVisible()).toBe(true);
     expect(await dialog.getByLabel("Field Name").inputValue()).toBe("Entry Code");
@@ -344,13 +341,13 @@ describe("deleting a field", () => {
       .getByText("This permanently removes the field from the schema. Existing extracted data is unaffected.")
       .waitFor();
     await question.getByRole("button", { name: "Delete" }).click();
-    await notices("Field deleted").waitFor();
+    await notice(suite.page, "Field deleted").waitFor();
     await expect.poll(fieldRows).toEqual(["a", "c"]);
 
     service.answerNext({ method: "DELETE", status: 500, body: { message: "Could not delete the field" } });
     await page.getByRole("button", { name: "Delete Field C" }).click();
     await question.getByRole("button", { name: "Delete" }).click();
-    await notices("Could not delete the field").waitFor();
+    await notice(suite.page, "Could not delete the field").waitFor();
     await question.waitFor({ state: "hidden" });
 
     expect(changes()).toEqual([
@@ -396,7 +393,7 @@ describe("reordering by drag and drop", () => {
 
     service.answerNext({ method: "PATCH", status: 400, body: { message: ["ids must list every field of the schema once"] } });
     await drag("c", "a");
-    await notices("ids must list every field of the schema once").waitFor();
+    await notice(suite.page, "ids must list every field of the schema once").waitFor();
     expect(changes()).toEqual([["PATCH /schemas/s1/fields/reorder", [["ids", ["c", "a", "b"]]]]]);
     expect(await fieldRows()).toEqual(["a", "b", "c"]);
   });

@@ -9,7 +9,7 @@ import {
   useBulkDeleteMailItems,
   useDeleteMailItem,
   useMailItem,
-} from "@/features/mail-items/api";
+} from "@/features/mail-items/mail-items-api";
 import { emptyResponse, jsonResponse, networkFailure, stubFetch } from "@/test/fetch-stub";
 import { createTestQueryClient, withQueryClient } from "@/test/render-app";
 

@@ -12,7 +12,7 @@ import {
   useDeleteBatch,
   useUploadBatchItems,
   type BatchListParams,
-} from "@/features/batches/api";
+} from "@/features/batches/batches-api";
 import { jsonResponse, stubFetch } from "@/test/fetch-stub";
 import { createTestQueryClient, withQueryClient } from "@/test/render-app";
 

@@ -2,7 +2,8 @@ import { act, renderHook, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 
 import { createQueryClient } from "@/app/query-client";
-import { exportRequest, useDownloadExport, useExports, type ExportListParams } from "@/features/exports/api";
+import { useDownloadExport, useExports, type ExportListParams } from "@/features/exports/exports-api";
+import { exportRequest } from "@/features/exports/export-request";
 import { emptyResponse, jsonResponse, stubFetch } from "@/test/fetch-stub";
 import { createTestQueryClient, withQueryClient } from "@/test/render-app";
 

@@ -5,7 +5,7 @@ import { apiBulkDelete, listPath, type PagedResult, type PageParams } from "@/ap
 import { pathSegment } from "@/api/path-segment";
 import { apiDelete, apiGet, apiPost } from "@/api/request";
 import { apiUpload } from "@/api/upload";
-import type { MailItem } from "@/features/mail-items/api";
+import type { MailItem } from "@/features/mail-items/mail-items-api";
 
 export const BATCH_STATUSES = [
   "uploading",

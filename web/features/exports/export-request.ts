@@ -1,10 +1,3 @@
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-
-import { markStaleAfter, queryKeys } from "@/api/cache-keys";
-import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
-import { apiGet } from "@/api/request";
-import { downloadExport } from "@/features/exports/download-export";
-
 export type ExportFormat = "excel" | "pdf";
 
 // Which processed entries an export of a property covers.
@@ -38,37 +31,3 @@ export const exportRequest = {
     ...(statusFilter ? { statusFilter } : {}),
   }),
 };
-
-export interface ExportRecord {
-  propertyName: string | null;
-  itemCount: number;
-  // "scheduled" or "manual"; other values are shown as manual.
-  exportType: string;
-  // Null when no user made it (the property's schedule did).
-  createdBy: string | null;
-  createdAt: string | null;
-}
-
-export interface ExportListParams extends PageParams {
-  propertyId?: string;
-}
-
-export function listExports(params: ExportListParams = {}): Promise<PagedResult<ExportRecord>> {
-  return apiGet(listPath("exports", params, ["propertyId"]));
-}
-
-export function useExports(params: ExportListParams) {
-  return useQuery({ queryKey: queryKeys.exports.list(params), queryFn: () => listExports(params) });
-}
-
-// Callers read `isPending` to disable their export controls and pass their own handlers with each call; those
-// run only while the calling screen is still shown, whereas the flow and its notification always finish.
-export function useDownloadExport() {
-  const client = useQueryClient();
-  return useMutation({
-    mutationFn: downloadExport,
-    onSuccess: () => {
-      void markStaleAfter(client, { kind: "export-download" });
-    },
-  });
-}

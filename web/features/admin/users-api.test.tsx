@@ -12,7 +12,7 @@ import {
   useUpdateUser,
   useUserProperties,
   type UserListParams,
-} from "@/features/admin/api";
+} from "@/features/admin/users-api";
 import { emptyResponse, jsonResponse, stubFetch } from "@/test/fetch-stub";
 import { createTestQueryClient, withQueryClient } from "@/test/render-app";
 
