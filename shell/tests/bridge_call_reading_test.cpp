@@ -104,7 +104,8 @@ Outcome outcome_of(const std::expected<CommandCall, std::string>& call) {
 TEST(CallReading, JudgesAMessageByItsKeyBeforeReadingItAndRefusesOneOverTheLimit) {
     // Arguments that no JSON reader accepts: any outcome but a parse error shows they were never read.
     const std::string unreadable = "[" + std::string(large_call_bytes, '[');
-    const std::string over_limit(max_message_call_bytes + 1, ' ');
+    // A text argument one byte over the limit, written out as JSON.
+    const std::string over_limit = '"' + std::string(max_message_call_bytes - 1, 'a') + '"';
     const std::string limit_text = oversized_message_text();
     struct Case {
         std::string name;

@@ -245,6 +245,12 @@ std::expected<FileDescriptor, std::string> open_target(const Target& target, boo
     if ((flags & O_TRUNC) != 0 && S_ISREG(opened.st_mode) && ::ftruncate(file.get(), 0) != 0) {
         return std::unexpected(open_failure(target.path, system_error_text(errno)));
     }
+    // The kernel drops these bits on a write only for a writer without the right to set them; a page's bytes
+    // must not run with another's rights when the program runs as root either.
+    if (S_ISREG(opened.st_mode) && (opened.st_mode & 07000) != 0 &&
+        ::fchmod(file.get(), opened.st_mode & 0777) != 0) {
+        return std::unexpected(open_failure(target.path, system_error_text(errno)));
+    }
     return file;
 }
 
