@@ -247,6 +247,76 @@ TEST(BodyParts, ForgetsCallsWhosePartsStopArriving) {
     EXPECT_TRUE(std::holds_alternative<SchemeAnswer>(parts.take(part_of(body, 0, 10), now)));
 }
 
+TEST(BodyParts, KeepsNothingOfACallItsAdmissionRefuses) {
+    const Bytes body = every_byte_value(20);
+    BodyParts parts{std::string(launch_key), {}, [](const CommandCall& call) {
+                        return call.origin->starts_with("tolvarin://localhost/");
+                    }};
+    CommandCall from_elsewhere = part_of(body, 0, 10);
+    from_elsewhere.origin = "https://example.com/";
+    EXPECT_FALSE(parts.may_keep(from_elsewhere));
+    EXPECT_TRUE(std::holds_alternative<CommandCall>(parts.take(from_elsewhere, now)));
+    // Even a part without bytes is handed on, for the dispatcher's refusal rather than a part's.
+    from_elsewhere.payload = Bytes{};
+    EXPECT_TRUE(std::holds_alternative<CommandCall>(parts.take(from_elsewhere, now)));
+    EXPECT_EQ(parts.kept_bytes(), 0U);
+    EXPECT_TRUE(parts.may_keep(part_of(body, 0, 10)));
+}
+
+// A page may send parts of its own making: one byte in a buffer of a whole part, at any offset it names.
+CommandCall forged_part(std::size_t offset, std::uint32_t callback, std::string page) {
+    CommandCall call = part_of(every_byte_value(1), 0, 1, callback);
+    Bytes byte = std::get<Bytes>(call.payload);
+    byte.reserve(body_part_bytes);
+    call.payload = std::move(byte);
+    call.origin = std::move(page);
+    call.headers["tolvarin-part-offset"] = std::to_string(offset);
+    call.headers["tolvarin-body-length"] = std::to_string(max_call_body_bytes);
+    return call;
+}
+
+TEST(BodyParts, CountsWhatForgedPartsHoldAndLeavesRoomForTheShellsOwnPage) {
+    BodyParts parts{std::string(launch_key)};
+    // One-byte parts keep one byte each, not a part's buffer, up to the parts a body may come in.
+    for (std::size_t i = 0; i < BodyParts::max_parts; ++i) {
+        ASSERT_TRUE(std::holds_alternative<SchemeAnswer>(
+            parts.take(forged_part(i, 1, "tolvarin://localhost/"), now)));
+    }
+    EXPECT_EQ(parts.kept_bytes(), max_call_body_bytes);
+    auto one_more = parts.take(forged_part(BodyParts::max_parts, 1, "tolvarin://localhost/"), now);
+    EXPECT_EQ(text(std::get<SchemeAnswer>(one_more)), "the body comes in too many parts");
+    EXPECT_EQ(parts.kept_bytes(), 0U);
+
+    // Another page may not take what the shell's own page needs for a body of the largest size.
+    const std::string elsewhere = "https://example.com/";
+    auto declared = parts.take(forged_part(0, 1, elsewhere), now);
+    EXPECT_EQ(text(std::get<SchemeAnswer>(declared)), "too many large calls are under way at once");
+    CommandCall smaller = forged_part(0, 1, elsewhere);
+    smaller.headers["tolvarin-body-length"] = std::to_string(BodyParts::max_page_kept_bytes);
+    EXPECT_EQ(text(std::get<SchemeAnswer>(parts.take(smaller, now))), "");
+    smaller.callback_id = 3;
+    EXPECT_EQ(text(std::get<SchemeAnswer>(parts.take(smaller, now))),
+              "too many large calls are under way at once");
+    EXPECT_EQ(text(std::get<SchemeAnswer>(parts.take(forged_part(0, 5, "tolvarin://localhost/"), now))), "");
+}
+
+TEST(BodyParts, TellsWhenTheNextIdleCallGoesAndForgetsAllOfAPageThatLeft) {
+    const Bytes body = every_byte_value(20);
+    BodyParts parts{std::string(launch_key)};
+    EXPECT_EQ(parts.next_idle_drop(), std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<SchemeAnswer>(parts.take(part_of(body, 0, 10, 1), now)));
+    const auto later = now + std::chrono::seconds(50);
+    ASSERT_TRUE(std::holds_alternative<SchemeAnswer>(parts.take(part_of(body, 0, 10, 3), later)));
+    EXPECT_EQ(parts.next_idle_drop(), now + BodyParts::idle_limit);
+    parts.drop_idle(now + BodyParts::idle_limit);
+    // The call whose part came last waits its own full limit from that part.
+    EXPECT_EQ(parts.next_idle_drop(), later + BodyParts::idle_limit);
+    EXPECT_EQ(parts.kept_bytes(), 20U);
+    parts.drop_all();
+    EXPECT_EQ(parts.kept_bytes(), 0U);
+    EXPECT_EQ(parts.next_idle_drop(), std::nullopt);
+}
+
 TEST(ExpectedPartBytes, TellsThePartLengthFromItsHeadersOnly) {
     using List = std::vector<std::pair<std::string, std::string>>;
     const std::string length = std::to_string(10 * body_part_bytes + 3);

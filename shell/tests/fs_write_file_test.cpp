@@ -340,6 +340,54 @@ TEST_F(FsWriteFile, WritesABodyTakenInPartsByteForByte) {
     EXPECT_EQ(std::distance(fs::directory_iterator(downloads), fs::directory_iterator()), 3);
 }
 
+// Both ways a body reaches a file: whole, or in parts through a sink.
+enum class Path { whole, in_parts };
+
+TEST_F(FsWriteFile, ReplacesAFileWithoutItsSetIdAndStickyBits) {
+    const Bytes body = every_byte_value(3000);
+    for (const Path path : {Path::whole, Path::in_parts}) {
+        for (const unsigned mode : {04755U, 02750U, 01777U, 06711U}) {
+            const fs::path target = downloads / "tool";
+            std::ofstream(target) << "old";
+            ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+            CommandResult result;
+            if (path == Path::whole) {
+                result = write("tool", body);
+            } else {
+                const auto sink = sink_for("tool");
+                ASSERT_NE(sink, nullptr);
+                put_parts(*sink, body, 1000, {2, 0, 1});
+                result = write("tool", SunkBytes{sink});
+            }
+            EXPECT_EQ(result, null_answer()) << std::oct << mode;
+            struct stat info {};
+            ASSERT_EQ(::stat(target.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07000, 0U) << std::oct << mode;
+            EXPECT_EQ(read_text(target), std::string(body.begin(), body.end()));
+            fs::remove(target);
+        }
+    }
+}
+
+TEST_F(FsWriteFile, RefusesAFileWithASecondNameAndLeavesItsTwinAsItWas) {
+    const Bytes body = every_byte_value(3000);
+    const fs::path twin = outside / "twin.txt";
+    std::ofstream(twin) << "outside";
+    fs::create_hard_link(twin, downloads / "linked.txt");
+    const std::string refusal = "failed to open file at path: " + (downloads / "linked.txt").string() +
+                                " with error: Too many links (os error 31)";
+    for (const std::string options : {R"({"baseDir":7})", R"({"baseDir":7,"append":true})"}) {
+        EXPECT_EQ(write("linked.txt", Bytes{'x'}, options), std::unexpected(refusal)) << options;
+    }
+    const auto sink = sink_for("linked.txt");
+    if (sink != nullptr) {
+        put_parts(*sink, body, 1000, {0, 1, 2});
+        EXPECT_EQ(write("linked.txt", SunkBytes{sink}), std::unexpected(refusal));
+    }
+    EXPECT_EQ(read_text(twin), "outside");
+    EXPECT_EQ(read_text(downloads / "linked.txt"), "outside");
+}
+
 TEST_F(FsWriteFile, ABodyTakenInPartsChangesNothingUntilItIsWrittenWhole) {
     std::ofstream(downloads / "kept.txt") << "keep me";
     std::ofstream(outside / "target.txt") << "outside";

@@ -1,5 +1,6 @@
 #include "bridge/body_parts.h"
 
+#include "acl/access_list.h"
 #include "bridge/bridge_protocol.h"
 #include "text/ascii_case.h"
 
@@ -44,8 +45,39 @@ expected_part_bytes(const std::vector<std::pair<std::string, std::string>>& head
     return static_cast<std::size_t>(std::min<std::uint64_t>(*length - *offset, body_part_bytes));
 }
 
-BodyParts::BodyParts(std::string invocation_key, BodySinkOpener open_sink)
-    : invocation_key_(std::move(invocation_key)), open_sink_(std::move(open_sink)) {}
+BodyParts::BodyParts(std::string invocation_key, BodySinkOpener open_sink,
+                     std::function<bool(const CommandCall&)> admit)
+    : invocation_key_(std::move(invocation_key)), open_sink_(std::move(open_sink)), admit_(std::move(admit)) {
+}
+
+bool BodyParts::may_keep(const CommandCall& call) const {
+    if (!call.headers.contains(offset_name) && !call.headers.contains(length_name)) {
+        return true;
+    }
+    if (call.invocation_key != invocation_key_ || !call.origin) {
+        return false;
+    }
+    const Key key{*call.origin, call.webview_label, call.callback_id, call.error_id};
+    return bodies_.contains(key) || !admit_ || admit_(call);
+}
+
+bool BodyParts::has_room(const std::string& page, bool local, std::uint64_t cost) const {
+    if (kept_ + cost > max_kept_bytes) {
+        return false;
+    }
+    const auto page_kept = page_kept_.find(page);
+    return local || (page_kept == page_kept_.end() ? 0 : page_kept->second) + cost <= max_page_kept_bytes;
+}
+
+void BodyParts::charge(const Key& key, std::int64_t cost) {
+    const auto change = static_cast<std::uint64_t>(cost);
+    kept_ += change;
+    auto& page = page_kept_[std::get<0>(key)];
+    page += change;
+    if (page == 0) {
+        page_kept_.erase(std::get<0>(key));
+    }
+}
 
 std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock::time_point now) {
     const auto offset_header = call.headers.find(offset_name);
@@ -57,11 +89,15 @@ std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock:
         return call;
     }
     drop_idle(now);
+    const Key key{*call.origin, call.webview_label, call.callback_id, call.error_id};
+    auto body = bodies_.find(key);
+    // Nothing of a call that would be refused is kept, however its parts present themselves.
+    if (body == bodies_.end() && admit_ && !admit_(call)) {
+        return call;
+    }
     auto* part = std::get_if<Bytes>(&call.payload);
     const auto offset = offset_header == call.headers.end() ? std::nullopt : decimal(offset_header->second);
     const auto length = length_header == call.headers.end() ? std::nullopt : decimal(length_header->second);
-    const Key key{*call.origin, call.webview_label, call.callback_id, call.error_id};
-    auto body = bodies_.find(key);
     const auto refuse = [&](std::string_view text) -> SchemeAnswer {
         if (body != bodies_.end()) {
             forget(body);
@@ -86,12 +122,19 @@ std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock:
         return refuse("the part lies outside the body");
     }
     if (body == bodies_.end()) {
-        if (kept_ + body_length > max_kept_bytes) {
+        const bool local = CallOrigin::of_page(*call.origin).local;
+        if (!has_room(*call.origin, local, body_length)) {
             return refuse("too many large calls are under way at once");
         }
-        Body fresh{.length = body_length, .parts = {}, .sink = nullptr, .received = 0, .last_part = now};
+        Body fresh{.length = body_length,
+                   .parts = {},
+                   .sink = nullptr,
+                   .received = 0,
+                   .held = 0,
+                   .last_part = now,
+                   .local = local};
         body = bodies_.emplace(key, std::move(fresh)).first;
-        kept_ += body->second.length;
+        charge(key, static_cast<std::int64_t>(body_length));
         if (open_sink_) {
             body->second.sink = open_sink_(call, body->second.length);
         }
@@ -107,6 +150,21 @@ std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock:
     if (overlaps_after || overlaps_before) {
         return refuse("the part overlaps another part of the body");
     }
+    if (kept.parts.size() >= max_parts) {
+        return refuse("the body comes in too many parts");
+    }
+    // A part kept in memory costs its whole buffer: a one-byte part must not hold a buffer of a part's size
+    // that nothing counts.
+    if (!kept.sink && part->capacity() > part->size()) {
+        part->shrink_to_fit();
+    }
+    const std::uint64_t held = kept.held + (kept.sink ? 0 : part->capacity());
+    const std::uint64_t cost = std::max(kept.length, held);
+    if (cost > kept.cost() && !has_room(std::get<0>(key), kept.local, cost - kept.cost())) {
+        return refuse("too many large calls are under way at once");
+    }
+    charge(key, static_cast<std::int64_t>(cost - kept.cost()));
+    kept.held = held;
     kept.received += part->size();
     const std::uint64_t size = part->size();
     if (kept.sink) {
@@ -145,8 +203,24 @@ void BodyParts::drop_idle(Clock::time_point now) {
     }
 }
 
+std::optional<BodyParts::Clock::time_point> BodyParts::next_idle_drop() const {
+    std::optional<Clock::time_point> next;
+    for (const auto& [key, body] : bodies_) {
+        if (!next || body.last_part + idle_limit < *next) {
+            next = body.last_part + idle_limit;
+        }
+    }
+    return next;
+}
+
+void BodyParts::drop_all() {
+    bodies_.clear();
+    page_kept_.clear();
+    kept_ = 0;
+}
+
 void BodyParts::forget(std::map<Key, Body>::iterator body) {
-    kept_ -= body->second.length;
+    charge(body->first, -static_cast<std::int64_t>(body->second.cost()));
     bodies_.erase(body);
 }
 

@@ -3,8 +3,10 @@
 #include "bridge/command_call.h"
 #include "bridge/scheme_request.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,11 +33,21 @@ class BodyParts {
     static constexpr auto idle_limit = std::chrono::seconds(60);
     // Bytes kept for all unfinished calls together: room for two calls of the largest body at once.
     static constexpr std::uint64_t max_kept_bytes = 2 * max_call_body_bytes;
+    // Bytes kept for the calls of any one page but the shell's own: what leaves room for one of the shell's
+    // pages to send a body of the largest size, its last part's buffer included, whatever the others do.
+    static constexpr std::uint64_t max_page_kept_bytes =
+        max_kept_bytes - max_call_body_bytes - body_part_bytes;
+    // Parts one body may come in: many more than a page that sends parts of body_part_bytes needs, few enough
+    // that their entries stay small beside the body.
+    static constexpr std::size_t max_parts = 1024;
 
     // `invocation_key`: the launch's key. Parts of a call without it, or from a page that cannot be placed,
-    // are never kept. `open_sink`, when given, is asked at a call's first part whether its body can go to a
-    // sink as it arrives; the parts of such a body are not kept, though its length still counts as kept.
-    explicit BodyParts(std::string invocation_key, BodySinkOpener open_sink = {});
+    // are never kept, nor those of a call that `admit` (when given) refuses at its first part: that call is
+    // handed on at once, for the dispatcher to drop or refuse. `open_sink`, when given, is asked at a call's
+    // first part whether its body can go to a sink as it arrives; the parts of such a body are not kept,
+    // though its length still counts as kept.
+    explicit BodyParts(std::string invocation_key, BodySinkOpener open_sink = {},
+                       std::function<bool(const CommandCall&)> admit = {});
 
     // A call read from one request of the bridge scheme. Not a part: the call as it is. A part: the whole
     // call once this was its last missing part (its body the parts in order, as BytePieces, or SunkBytes for
@@ -45,10 +57,20 @@ class BodyParts {
     // the dispatcher to drop or refuse.
     std::variant<CommandCall, SchemeAnswer> take(CommandCall call, Clock::time_point now);
 
+    // Whether a part of `call` may be read at all: false when take() would hand the call on unkept because
+    // its body is not under way and the call may not start one. Asked before the part's bytes are read.
+    bool may_keep(const CommandCall& call) const;
+
     // Forgets the calls whose parts stopped arriving.
     void drop_idle(Clock::time_point now);
 
-    // The bytes kept for unfinished calls.
+    // When the call that has waited longest for a part is to be forgotten; nothing while none is kept.
+    std::optional<Clock::time_point> next_idle_drop() const;
+
+    // Forgets every unfinished call: the page that sent them is gone.
+    void drop_all();
+
+    // What the unfinished calls cost: for each, the larger of its body's length and its kept buffers.
     std::uint64_t kept_bytes() const { return kept_; }
 
   private:
@@ -61,16 +83,25 @@ class BodyParts {
         std::map<std::uint64_t, Part> parts; // by offset
         std::shared_ptr<BodySink> sink;
         std::uint64_t received = 0;
+        std::uint64_t held = 0; // the buffers of its kept parts
         Clock::time_point last_part;
+        bool local = false; // from one of the shell's own pages
+
+        std::uint64_t cost() const { return std::max(length, held); }
     };
     // A call's parts come from one page of one web view, under the call's two ids.
     using Key = std::tuple<std::string, std::string, std::uint32_t, std::uint32_t>;
 
     void forget(std::map<Key, Body>::iterator body);
+    // Whether a body from `page` may cost `cost` more bytes, within the total and the page's share.
+    bool has_room(const std::string& page, bool local, std::uint64_t cost) const;
+    void charge(const Key& key, std::int64_t cost);
 
     std::string invocation_key_;
     BodySinkOpener open_sink_;
+    std::function<bool(const CommandCall&)> admit_;
     std::map<Key, Body> bodies_;
+    std::map<std::string, std::uint64_t, std::less<>> page_kept_;
     std::uint64_t kept_ = 0;
 };
 

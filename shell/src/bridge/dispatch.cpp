@@ -7,19 +7,10 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace tolvarin {
 namespace {
-
-// Compares in time independent of where the texts differ, so the key cannot be guessed byte by byte.
-bool same_key(std::string_view expected, std::string_view received) {
-    unsigned difference = expected.size() == received.size() ? 0U : 1U;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const char r = i < received.size() ? received[i] : '\0';
-        difference |= static_cast<unsigned char>(expected[i] ^ r);
-    }
-    return difference == 0;
-}
 
 // A short stand-in that tells keys apart in the error stream without writing the key itself.
 std::string fingerprint(std::string_view key) {
@@ -79,16 +70,49 @@ std::pair<std::string_view, std::string_view> plugin_names(std::string_view key)
     return {rest.substr(0, bar), command_name};
 }
 
+// The grants of a call, when it has the launch's key, a page and access to its command; nothing otherwise.
+// A call that needs no grant passes with none.
+std::optional<std::vector<AccessEntry>> granted_access(const DispatchTargets& targets,
+                                                       const CommandCall& call) {
+    if (!same_key(targets.invocation_key, call.invocation_key) || !call.origin) {
+        return std::nullopt;
+    }
+    const CallOrigin origin = CallOrigin::of_page(*call.origin);
+    const bool needs_grant =
+        call.key != channel_fetch_key &&
+        (call.key.starts_with("plugin:") || !origin.local || targets.access_list.check_own_commands);
+    if (!needs_grant) {
+        return std::vector<AccessEntry>{};
+    }
+    auto access =
+        check_command_access(targets.access_list, call.key, call.window_label, call.webview_label, origin);
+    if (!access) {
+        return std::nullopt;
+    }
+    return std::move(*access);
+}
+
 } // namespace
+
+bool same_key(std::string_view expected, std::string_view received) {
+    unsigned difference = expected.size() == received.size() ? 0U : 1U;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const char r = i < received.size() ? received[i] : '\0';
+        difference |= static_cast<unsigned char>(expected[i] ^ r);
+    }
+    return difference == 0;
+}
+
+bool admits_call_body(const DispatchTargets& targets, const CommandCall& call) {
+    return granted_access(targets, call).has_value();
+}
 
 std::shared_ptr<BodySink> open_body_sink(const DispatchTargets& targets, const CommandCall& call,
                                          std::uint64_t length) {
-    if (!same_key(targets.invocation_key, call.invocation_key) || !call.origin ||
-        !call.key.starts_with("plugin:")) {
+    if (!call.key.starts_with("plugin:")) {
         return nullptr;
     }
-    auto access = check_command_access(targets.access_list, call.key, call.window_label, call.webview_label,
-                                       CallOrigin::of_page(*call.origin));
+    auto access = granted_access(targets, call);
     if (!access) {
         return nullptr;
     }

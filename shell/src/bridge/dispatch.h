@@ -25,12 +25,20 @@ struct DispatchTargets {
     std::ostream& error_stream = std::cerr;
 };
 
+// Whether a call's invocation key is the launch's, compared in time independent of where the two differ, so
+// the key cannot be guessed byte by byte.
+bool same_key(std::string_view expected, std::string_view received);
+
 // Checks one call and routes it: invocation key, access, command group, command. A call with the wrong
 // invocation key is dropped with one line on the error stream and never answered; every other call is
 // answered exactly once through `respond` (refusals as texts), now or, for commands that run elsewhere,
 // later. A call whose origin could not be established is refused as not allowed, whatever its command. A
 // command that throws is answered with the exception's text.
 void dispatch_command_call(const DispatchTargets& targets, CommandCall call, Responder respond);
+
+// Whether a call whose large raw body starts to arrive would get past the invocation key, its page and the
+// access list. Its parts are kept only then; otherwise the call is dispatched at once and refused or dropped.
+bool admits_call_body(const DispatchTargets& targets, const CommandCall& call);
 
 // A sink for the large raw body of `call` (its first part), from the command's group, when the call would
 // pass every check of dispatch_command_call and its command takes bodies so. Nothing otherwise: the parts are

@@ -40,7 +40,83 @@ std::string array_buffer_literal(const Bytes& bytes) {
     return text + "]).buffer";
 }
 
+// Follows the message's structure without keeping it, noting the texts of two members of its top level.
+class HeadReader {
+  public:
+    using number_integer_t = json::number_integer_t;
+    using number_unsigned_t = json::number_unsigned_t;
+    using number_float_t = json::number_float_t;
+    using string_t = json::string_t;
+    using binary_t = json::binary_t;
+
+    PostedMessageHead head;
+    bool object = false;
+
+    bool null() { return value(); }
+    bool boolean(bool) { return value(); }
+    bool number_integer(number_integer_t) { return value(); }
+    bool number_unsigned(number_unsigned_t) { return value(); }
+    bool number_float(number_float_t, const string_t&) { return value(); }
+    bool string(string_t& text) {
+        if (depth_ == 1 && member_ == Member::cmd) {
+            head.cmd = std::move(text);
+        } else if (depth_ == 1 && member_ == Member::key) {
+            head.invocation_key = std::move(text);
+        }
+        return value();
+    }
+    bool binary(binary_t&) { return value(); }
+    bool start_object(std::size_t) {
+        object = object || depth_ == 0;
+        return open();
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(); }
+    bool end_array() { return close(); }
+    bool key(string_t& name) {
+        if (depth_ == 1) {
+            member_ = name == "cmd"                   ? Member::cmd
+                      : name == invocation_key_member ? Member::key
+                                                      : Member::other;
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  private:
+    enum class Member { other, cmd, key };
+
+    bool value() {
+        if (depth_ == 1) {
+            member_ = Member::other;
+        }
+        return true;
+    }
+    bool open() {
+        if (depth_ == 1) {
+            member_ = Member::other;
+        }
+        // As deep as the full reading allows, so the two never disagree about a message.
+        return ++depth_ <= max_json_depth;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+
+    std::size_t depth_ = 0;
+    Member member_ = Member::other;
+};
+
 } // namespace
+
+std::optional<PostedMessageHead> posted_message_head(std::string_view message) {
+    HeadReader reader;
+    if (!json::sax_parse(message, &reader) || !reader.object) {
+        return std::nullopt;
+    }
+    return std::move(reader.head);
+}
 
 std::expected<CommandCall, std::string> parse_posted_message(std::string_view message, MessageSender sender) {
     auto parsed = parse_page_json(message);

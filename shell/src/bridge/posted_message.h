@@ -4,6 +4,7 @@
 #include "bridge/command_call.h"
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,15 @@ struct MessageSender {
 // invocation key member (absent: an empty key, which the dispatcher drops). A text naming the problem when
 // the message is not such an object; such a message has no trustworthy ids and cannot be answered.
 std::expected<CommandCall, std::string> parse_posted_message(std::string_view message, MessageSender sender);
+
+// What a posted message says of itself at its top level, read without building it: the command key and the
+// invocation key member, each when it is a text. Nothing when the message is not a JSON object. It costs no
+// more than the longest text in the message, so a message can be judged by its key before it is parsed.
+struct PostedMessageHead {
+    std::string cmd;
+    std::string invocation_key;
+};
+std::optional<PostedMessageHead> posted_message_head(std::string_view message);
 
 // The script to evaluate in the calling page with a call's result. An error, JSON of at most 8191 bytes and
 // raw bytes under 1024 go into the script itself; a larger answer is stored in `channel` and the script

@@ -226,11 +226,29 @@ std::expected<FileDescriptor, std::string> open_target(const Target& target, boo
     }
     // Permission bits only: a page must not make a file set-user-id, set-group-id or sticky.
     const mode_t mode = target.options.mode ? static_cast<mode_t>(*target.options.mode & 0777) : 0666;
-    FileDescriptor file(::openat(target.folder.get(), target.name.c_str(), flags, mode));
+    // Emptied only once it is known to be no second name of a file elsewhere: a hard link placed in the
+    // folder would otherwise let the write change a file outside the scope.
+    FileDescriptor file(::openat(target.folder.get(), target.name.c_str(), flags & ~O_TRUNC, mode));
     if (!file) {
         if (errno == ELOOP) {
             return std::unexpected(forbidden(target.path));
         }
+        return std::unexpected(open_failure(target.path, system_error_text(errno)));
+    }
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) != 0) {
+        return std::unexpected(open_failure(target.path, system_error_text(errno)));
+    }
+    if (S_ISREG(opened.st_mode) && opened.st_nlink > 1) {
+        return std::unexpected(open_failure(target.path, system_error_text(EMLINK)));
+    }
+    if ((flags & O_TRUNC) != 0 && S_ISREG(opened.st_mode) && ::ftruncate(file.get(), 0) != 0) {
+        return std::unexpected(open_failure(target.path, system_error_text(errno)));
+    }
+    // The kernel drops these bits on a write only for a writer without the right to set them; a page's bytes
+    // must not run with another's rights when the program runs as root either.
+    if (S_ISREG(opened.st_mode) && (opened.st_mode & 07000) != 0 &&
+        ::fchmod(file.get(), opened.st_mode & 0777) != 0) {
         return std::unexpected(open_failure(target.path, system_error_text(errno)));
     }
     return file;
@@ -281,7 +299,9 @@ class TempFileSink : public BodySink {
         if (::fstat(file->get(), &existing) != 0) {
             return std::unexpected(write_failure(target.path, system_error_text(errno)));
         }
-        if (replace && S_ISREG(existing.st_mode) && give_name(written, existing.st_mode & 07777, target)) {
+        // Permission bits only, as a file the page creates gets: a page's bytes must not become a
+        // set-user-id, set-group-id or sticky file.
+        if (replace && S_ISREG(existing.st_mode) && give_name(written, existing.st_mode & 0777, target)) {
             // The replaced file goes with its last descriptor, and giving back its storage takes a while for
             // a large one: that is done beside the answer rather than before it.
             runner_([replaced = std::make_shared<FileDescriptor>(std::move(*file))] {});

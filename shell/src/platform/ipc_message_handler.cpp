@@ -43,11 +43,13 @@ ScriptMessageHandler make_ipc_message_handler(const CommandBridge& bridge, std::
         .name = std::string(script_message_handler),
         .on_message =
             [&bridge, label = std::move(window_label)](std::string message, std::string page_uri) {
-                read_posted_call(std::move(message), MessageSender{std::move(page_uri), label, label},
-                                 {run_in_background, post_to_main_thread},
-                                 [&bridge, label](std::expected<CommandCall, std::string> call) {
-                                     dispatch_posted_call(bridge, label, std::move(call));
-                                 });
+                read_posted_call(
+                    std::move(message), MessageSender{std::move(page_uri), label, label},
+                    {run_in_background, post_to_main_thread},
+                    [&bridge, label](std::expected<CommandCall, std::string> call) {
+                        dispatch_posted_call(bridge, label, std::move(call));
+                    },
+                    bridge.targets.invocation_key);
             },
     };
 }

@@ -29,7 +29,8 @@ ScriptReplyHandler make_ipc_reply_handler(const CommandBridge& bridge, std::stri
                                               [&bridge, reply](CommandResult result) {
                                                   reply(invoke_reply(std::move(result), bridge.channel));
                                               });
-                    });
+                    },
+                    bridge.targets.invocation_key);
             },
     };
 }

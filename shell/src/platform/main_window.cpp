@@ -178,10 +178,40 @@ MainWindow::State::~State() {
     }
 }
 
+namespace {
+
+void run_page_left(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        (*static_cast<std::function<void()>*>(data))();
+    }
+}
+
+void free_page_left(gpointer data, GClosure*) {
+    auto page_left = std::unique_ptr<std::function<void()>>(static_cast<std::function<void()>*>(data));
+    (*page_left)();
+}
+
+// Tells each scheme when the page it served goes: another page is committed, or the view itself goes.
+void report_pages_left(WebKitWebView* view, std::vector<std::function<void()>> reports) {
+    for (std::function<void()>& report : reports) {
+        g_signal_connect_data(view, "load-changed", G_CALLBACK(run_page_left),
+                              std::make_unique<std::function<void()>>(std::move(report)).release(),
+                              free_page_left, GConnectFlags{});
+    }
+}
+
+} // namespace
+
 std::expected<MainWindow, std::string> MainWindow::open(const WindowSettings& settings,
                                                         const std::optional<RgbaImage>& icon,
                                                         WebViewSetup setup, std::function<void()> on_closed) {
     auto state = std::make_unique<State>();
+    std::vector<std::function<void()>> page_left_reports;
+    for (const UriScheme& scheme : setup.schemes) {
+        if (scheme.on_page_left) {
+            page_left_reports.push_back(scheme.on_page_left);
+        }
+    }
     state->context = create_web_context(setup.profile_name, settings.incognito, std::move(setup.schemes));
 
     state->content = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
@@ -240,6 +270,7 @@ std::expected<MainWindow, std::string> MainWindow::open(const WindowSettings& se
                             GConnectFlags{});
     track_committed_page(state->web_view.get());
     refuse_engine_downloads(state->context.get(), state->web_view.get());
+    report_pages_left(state->web_view.get(), std::move(page_left_reports));
 
 #if TOLVARIN_AUTOMATION
     allow_automation(state->context.get(), state->web_view.get());

@@ -45,6 +45,12 @@ struct UriScheme {
     // and a buffer of the right size is filled without being grown and moved. Only a guide: a body of another
     // length is read whole all the same.
     std::function<std::optional<std::size_t>(const HeaderList&)> expected_body_bytes;
+    // Asked on the main thread, before a request's body is read, with everything but the body: false leaves
+    // the body unread and the request's body empty. Absent: every body is read.
+    std::function<bool(const UriSchemeRequest&)> reads_body;
+    // Runs on the main thread when the web view commits another page and when it goes: whatever the page it
+    // showed left unfinished can be let go.
+    std::function<void()> on_page_left;
     // Runs on the main thread; may answer later from another thread.
     std::function<void(UriSchemeRequest, SchemeResponder)> handler;
 };

@@ -120,7 +120,7 @@ void on_request(WebKitURISchemeRequest* raw, gpointer data) {
     }
     auto pending = std::make_shared<PendingRequest>(raw);
 
-    if (scheme.max_body_bytes > 0) {
+    if (scheme.max_body_bytes > 0 && (!scheme.reads_body || scheme.reads_body(request))) {
         auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(raw));
         if (stream) {
             auto length = declared_length(request.headers);

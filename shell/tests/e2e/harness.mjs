@@ -134,6 +134,11 @@ class Program {
     this.exited = exited;
   }
 
+  /** The process id of a self-launched program; undefined otherwise. */
+  get pid() {
+    return this.#process?.pid;
+  }
+
   /** What the program (self-launched) or the driver and the program it launched wrote so far. */
   output() {
     return (this.#processOutput?.() ?? "") + this.#driverOutput();

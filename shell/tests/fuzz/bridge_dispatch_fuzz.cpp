@@ -146,10 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         calls.push_back(std::move(*parsed));
     } else {
         constexpr std::string_view separator = "\n--part--\n";
-        BodyParts parts{
-            std::string(launch_key), [&](const CommandCall& call, std::uint64_t length) {
-                return open_body_sink({launch_key, access_list, groups, application, errors}, call, length);
-            }};
+        const DispatchTargets targets{launch_key, access_list, groups, application, errors};
+        BodyParts parts{std::string(launch_key),
+                        [&](const CommandCall& call, std::uint64_t length) {
+                            return open_body_sink(targets, call, length);
+                        },
+                        [&](const CommandCall& call) { return admits_call_body(targets, call); }};
         std::string_view rest = text;
         while (!rest.empty()) {
             const std::size_t end = rest.find(separator);
@@ -165,7 +167,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if ((mode & 2) != 0) {
                     call->invocation_key = std::string(launch_key);
                 }
+                // Forged part headers: a call that may not keep parts keeps none, and what is kept stays
+                // within the cap.
+                const bool may_keep = parts.may_keep(*call);
+                const std::uint64_t kept_before = parts.kept_bytes();
                 parsed = parts.take(std::move(*call), BodyParts::Clock::now());
+                if ((!may_keep && parts.kept_bytes() > kept_before) ||
+                    parts.kept_bytes() > BodyParts::max_kept_bytes) {
+                    __builtin_trap();
+                }
             }
             if (auto* answer = std::get_if<SchemeAnswer>(&parsed)) {
                 // An immediate answer is a preflight or a stored part, neither with a body, or a refusal.

@@ -1,0 +1,104 @@
+import assert from "node:assert/strict";
+import { mkdir, readFile, writeFile } from "node:fs/promises";
+import http from "node:http";
+import path from "node:path";
+import { after, before, describe, it } from "node:test";
+
+import { makeHome, startProgram, waitUntil } from "./harness.mjs";
+
+const localShown = `return location.href.startsWith("tolvarin://localhost/") &&
+  document.getElementById("root")?.childElementCount > 0`;
+
+const mib = 1024 * 1024;
+
+// The program's resident memory now and at its highest since the last reset, in bytes.
+async function memory(pid) {
+  const status = await readFile(`/proc/${pid}/status`, "utf8");
+  const kib = (name) => Number(status.match(new RegExp(`^${name}:\\s+(\\d+) kB`, "m"))[1]) * 1024;
+  return { now: kib("VmRSS"), peak: kib("VmHWM") };
+}
+
+// Starts the peak over from the present, so a later peak shows what happened since.
+const resetPeak = (pid) => writeFile(`/proc/${pid}/clear_refs`, "5");
+
+// Whether the window still runs a script and a bridge call round trip within half a second.
+const answersScript = `
+  const done = arguments[0];
+  const timer = setTimeout(() => done(false), 500);
+  Promise.resolve(window.__TOLVARIN_BRIDGE__ ? window.__TOLVARIN_BRIDGE__.invoke("plugin:app|name").catch(() => null) : null)
+    .then(() => { clearTimeout(timer); done(true); });`;
+
+describe("what a page from elsewhere can make the program hold", () => {
+  let server;
+  let remote;
+  let home;
+  let downloads;
+  let app;
+
+  before(async () => {
+    server = http.createServer((request, response) => {
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+      response.end("<!doctype html><title>Elsewhere</title><p>A page from elsewhere</p>");
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    remote = `http://127.0.0.1:${server.address().port}/`;
+    home = await makeHome();
+    downloads = path.join(home, "Downloads");
+    await mkdir(downloads);
+    app = await startProgram({ home, launch: "self" });
+    await app.waitFor(localShown, { message: "the web client" });
+  });
+  after(async () => {
+    await app?.stop();
+    await new Promise((resolve) => server?.close(resolve));
+  });
+
+  it("keeps nothing of 200 forged one-byte parts, and the shell's page still exports afterwards", async () => {
+    await app.navigate(remote);
+    await resetPeak(app.pid);
+    const before = await memory(app.pid);
+    // The bridge hands the page's own headers on with each call, part headers included.
+    const answered = await app.executeAsync(`
+      const done = arguments[0];
+      const sends = [];
+      for (let i = 0; i < 200; i++) {
+        sends.push(window.__TOLVARIN_BRIDGE__.invoke("plugin:fs|write_file", new Uint8Array([i & 255]), {
+          headers: {
+            "Tolvarin-Part-Offset": String(i * 4096),
+            "Tolvarin-Body-Length": String(256 * 1024 * 1024),
+            path: "forged.bin",
+            options: JSON.stringify({ baseDir: 7 }),
+          },
+        }).then(() => "resolved", () => "rejected"));
+      }
+      Promise.all(sends).then(() => done(true));`);
+    assert.equal(answered, true);
+    const afterParts = await memory(app.pid);
+    assert.ok(afterParts.peak - before.now < 256 * mib, `grew by ${(afterParts.peak - before.now) / mib} MiB`);
+
+    await app.navigate("tolvarin://localhost/index.html");
+    await app.waitFor(localShown, { message: "the web client again" });
+    const written = await app.executeAsync(`
+      const done = arguments[0];
+      const bytes = new Uint8Array(5 * 1024 * 1024).map((_, i) => i % 251);
+      window.__TOLVARIN_BRIDGE__.invoke("plugin:fs|write_file", bytes, {
+        headers: { path: "after-forged.bin", options: JSON.stringify({ baseDir: 7 }) },
+      }).then((value) => done({ resolved: value }), (reason) => done({ rejected: String(reason) }));`);
+    assert.deepEqual(written, { resolved: null });
+    assert.equal((await readFile(path.join(downloads, "after-forged.bin"))).length, 5 * mib);
+  });
+
+  it("holds no more than a wrong-key message's own bytes and keeps answering", async () => {
+    await app.navigate(remote);
+    await resetPeak(app.pid);
+    const before = await memory(app.pid);
+    await app.execute(`
+      const padding = "1,".repeat(60 * 1000 * 1000);
+      window.webkit.messageHandlers.tolvarinIpc.postMessage(
+        '{"cmd":"greet","callback":1,"error":2,"payload":[' + padding + '0],"__TOLVARIN_INVOKE_KEY__":"wrong"}');`);
+    await waitUntil(() => app.output().includes("dropped the call of greet"), { message: "the dropped call" });
+    assert.equal(await app.executeAsync(answersScript), true, "the window answers within half a second");
+    const afterMessage = await memory(app.pid);
+    assert.ok(afterMessage.peak - before.now < 1024 * mib, `grew by ${(afterMessage.peak - before.now) / mib} MiB`);
+  });
+});
