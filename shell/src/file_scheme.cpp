@@ -1,4 +1,4 @@
-#include "app/file_scheme.h"
+#include "file_scheme.h"
 
 #include "platform/background_work.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/window_settings.h"
 #include "assets/embedded_files.h"
 #include "platform/uri_scheme.h"
+#include "values/window_settings.h"
 
 #include <string>
 #include <string_view>

@@ -1,16 +1,17 @@
-#include "app/run_application.h"
+#include "run_application.h"
 
 #include "app/application_manager.h"
 #include "app/context_thread.h"
 #include "app/fatal_stop.h"
-#include "app/file_scheme.h"
 #include "app/invocation_key.h"
 #include "bridge/page_scripts.h"
 #include "commands/application_command.h"
 #include "commands/builtin_groups.h"
 #include "commands/local_command_groups.h"
+#include "file_scheme.h"
 #include "platform/background_work.h"
 #include "platform/command_bridge.h"
+#include "platform/default_window_icon.h"
 #include "platform/event_loop.h"
 #include "platform/pixbuf_image_codec.h"
 #include "platform/shell_menus.h"
@@ -79,7 +80,7 @@ void run_application(const EmbeddedFiles& files) {
     register_group(*groups, make_opener_group(run_in_background, make_desktop_services()));
     register_group(*groups, make_fs_group(run_in_background, folders));
 
-    ApplicationContext context = run_context_thread(files);
+    ApplicationContext context = run_context_thread(files, load_default_window_icon);
     // Lives until the process ends: run_application never returns, and the process ends without tearing
     // anything down, so everything the loop's callbacks borrow from here stays valid.
     ApplicationManager manager(std::move(context), std::move(*invocation_key), std::move(bridge_script),

@@ -1,4 +1,4 @@
-#include "commands/app_group.h"
+#include "commands/app/app_group.h"
 
 #include "commands/unsupported_command.h"
 

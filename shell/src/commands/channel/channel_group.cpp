@@ -1,4 +1,4 @@
-#include "commands/channel_group.h"
+#include "commands/channel/channel_group.h"
 
 #include "bridge/bridge_protocol.h"
 #include "bridge/page_echo.h"

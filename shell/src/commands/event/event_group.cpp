@@ -1,4 +1,4 @@
-#include "commands/event_group.h"
+#include "commands/event/event_group.h"
 
 #include "bridge/bridge_protocol.h"
 #include "bridge/json_text.h"

@@ -1,4 +1,4 @@
-#include "commands/fs_path_header.h"
+#include "commands/fs/path_header.h"
 
 #include "text/percent_encoding.h"
 #include "text/utf8_text.h"

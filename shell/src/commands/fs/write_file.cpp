@@ -1,10 +1,10 @@
-#include "commands/fs_write_file.h"
+#include "commands/fs/write_file.h"
 
 #include "bridge/page_echo.h"
 #include "bridge/part_buffers.h"
-#include "commands/fs_path_header.h"
-#include "commands/fs_write_options.h"
-#include "commands/path_lexical.h"
+#include "commands/fs/path_header.h"
+#include "commands/fs/write_options.h"
+#include "commands/path/lexical.h"
 
 #include <algorithm>
 #include <atomic>

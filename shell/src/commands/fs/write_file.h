@@ -2,7 +2,7 @@
 
 #include "bridge/command_call.h"
 #include "bridge/command_group.h"
-#include "commands/path_folder_resolver.h"
+#include "commands/path/folder_resolver.h"
 
 #include <functional>
 #include <memory>

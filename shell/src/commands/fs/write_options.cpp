@@ -1,4 +1,4 @@
-#include "commands/fs_write_options.h"
+#include "commands/fs/write_options.h"
 
 #include "bridge/json_text.h"
 #include "bridge/page_echo.h"

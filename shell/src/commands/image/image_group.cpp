@@ -1,4 +1,4 @@
-#include "commands/image_group.h"
+#include "commands/image/image_group.h"
 
 #include "commands/resource_args.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bridge/command_group.h"
-#include "commands/image_codec.h"
-#include "commands/resource_table.h"
+#include "commands/image/image_codec.h"
+#include "commands/resources/resource_table.h"
 
 #include <memory>
 

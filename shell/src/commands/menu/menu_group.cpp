@@ -1,4 +1,4 @@
-#include "commands/menu_group.h"
+#include "commands/menu/menu_group.h"
 
 #include "bridge/bridge_protocol.h"
 #include "bridge/json_text.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "bridge/command_group.h"
-#include "commands/menu_host.h"
-#include "commands/resource_table.h"
-#include "commands/window_host.h"
+#include "commands/menu/menu_host.h"
+#include "commands/resources/resource_table.h"
+#include "commands/window/window_host.h"
 
 #include <memory>
 

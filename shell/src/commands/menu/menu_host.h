@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/menu_model.h"
+#include "commands/menu/menu_model.h"
 
 #include <expected>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "commands/menu_model.h"
+#include "commands/menu/menu_model.h"
 
 #include <array>
 #include <utility>

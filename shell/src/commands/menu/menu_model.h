@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rgba_image.h"
+#include "values/rgba_image.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "commands/opener_open_url.h"
+#include "commands/opener/open_url.h"
 
 #include "bridge/page_echo.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bridge/command_call.h"
-#include "commands/desktop_services.h"
+#include "commands/opener/desktop_services.h"
 
 #include <functional>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "commands/opener_reveal_item_in_dir.h"
+#include "commands/opener/reveal_item_in_dir.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "commands/path_base_folder.h"
+#include "commands/path/base_folder.h"
 
 namespace tolvarin {
 

@@ -1,7 +1,7 @@
-#include "commands/path_folder_resolver.h"
+#include "commands/path/folder_resolver.h"
 
-#include "commands/path_lexical.h"
-#include "commands/path_user_dirs.h"
+#include "commands/path/lexical.h"
+#include "commands/path/user_dirs.h"
 
 #include <array>
 #include <cstdlib>

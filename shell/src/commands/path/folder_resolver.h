@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/path_base_folder.h"
+#include "commands/path/base_folder.h"
 
 #include <map>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "commands/path_folder_variables.h"
+#include "commands/path/folder_variables.h"
 
-#include "commands/path_lexical.h"
+#include "commands/path/lexical.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "commands/path_lexical.h"
+#include "commands/path/lexical.h"
 
 namespace tolvarin {
 namespace {

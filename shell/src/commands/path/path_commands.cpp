@@ -1,6 +1,6 @@
-#include "commands/path_commands.h"
+#include "commands/path/path_commands.h"
 
-#include "commands/path_lexical.h"
+#include "commands/path/lexical.h"
 
 #include <filesystem>
 #include <system_error>

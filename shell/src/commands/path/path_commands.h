@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bridge/command_call.h"
-#include "commands/path_folder_resolver.h"
+#include "commands/path/folder_resolver.h"
 
 namespace tolvarin {
 

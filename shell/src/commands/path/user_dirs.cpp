@@ -1,4 +1,4 @@
-#include "commands/path_user_dirs.h"
+#include "commands/path/user_dirs.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "commands/resource_table.h"
+#include "commands/resources/resource_table.h"
 
 namespace tolvarin {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/rgba_image.h"
-#include "commands/menu_model.h"
+#include "commands/menu/menu_model.h"
+#include "values/rgba_image.h"
 
 #include <cstdint>
 #include <map>

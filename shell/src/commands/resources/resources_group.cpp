@@ -1,4 +1,4 @@
-#include "commands/resources_group.h"
+#include "commands/resources/resources_group.h"
 
 #include "commands/resource_args.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bridge/command_group.h"
-#include "commands/resource_table.h"
+#include "commands/resources/resource_table.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "commands/webview_group.h"
+#include "commands/webview/webview_group.h"
 
 #include "bridge/page_echo.h"
-#include "commands/window_json.h"
+#include "commands/window/window_json.h"
 
 #include <algorithm>
 #include <functional>

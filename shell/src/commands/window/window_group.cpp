@@ -1,8 +1,8 @@
-#include "commands/window_group.h"
+#include "commands/window/window_group.h"
 
 #include "bridge/page_scripts.h"
 #include "commands/unsupported_command.h"
-#include "commands/window_json.h"
+#include "commands/window/window_json.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bridge/command_group.h"
-#include "commands/window_host.h"
+#include "commands/window/window_host.h"
 
 namespace tolvarin {
 

@@ -1,4 +1,4 @@
-#include "commands/window_json.h"
+#include "commands/window/window_json.h"
 
 namespace tolvarin {
 
