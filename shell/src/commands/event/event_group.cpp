@@ -3,7 +3,7 @@
 #include "bridge/bridge_protocol.h"
 #include "bridge/json_text.h"
 #include "bridge/page_scripts.h"
-#include "commands/resource_args.h"
+#include "bridge/read_args.h"
 
 #include <algorithm>
 #include <cctype>
@@ -67,33 +67,38 @@ std::string page_event_call(std::string_view function, const json& arguments) {
     return script + ");";
 }
 
-std::expected<std::string, std::string> event_name(const CommandCall& call, std::string_view command) {
-    auto name = string_arg(call, command, "event");
-    if (!name) {
-        return name;
-    }
-    const bool valid = !name->empty() && std::ranges::all_of(*name, [](unsigned char c) {
-        return std::isalnum(c) || c == '-' || c == '/' || c == ':' || c == '_';
-    });
-    if (!valid) {
-        return std::unexpected(
-            invalid_args(command, "event", "event names hold only letters, digits, `-`, `/`, `:` and `_`"));
-    }
-    return name;
-}
+// An event name, refused unless it holds only the characters pages may use in one.
+struct EventName {
+    std::string text;
 
-CommandResult emit(WindowHost& host, ListenerRegistry& registry, const CommandCall& call,
-                   std::string_view command, const std::optional<std::string>& target) {
-    auto event = event_name(call, command);
-    if (!event) {
-        return std::unexpected(event.error());
+    static std::expected<EventName, std::string> read(const CommandCall& call, std::string_view command,
+                                                      std::string_view argument) {
+        auto name = string_arg(call, command, argument);
+        if (!name) {
+            return std::unexpected(name.error());
+        }
+        const bool valid = !name->empty() && std::ranges::all_of(*name, [](unsigned char c) {
+            return std::isalnum(c) || c == '-' || c == '/' || c == ':' || c == '_';
+        });
+        if (!valid) {
+            return std::unexpected(invalid_args(
+                command, argument, "event names hold only letters, digits, `-`, `/`, `:` and `_`"));
+        }
+        return EventName{std::move(*name)};
     }
-    auto payload = optional_arg(call, command, "payload");
-    if (!payload) {
-        return std::unexpected(payload.error());
-    }
-    const std::string script = page_event_call("dispatch", json::array({*event, payload->value_or(nullptr)}));
-    for (const std::string& webview : registry.listening_webviews(*event, target)) {
+};
+
+struct EmitArgs {
+    std::optional<std::string> target;
+    EventName event;
+    std::optional<json> payload;
+};
+
+CommandResult emit(WindowHost& host, ListenerRegistry& registry, const EmitArgs& args) {
+    const std::string& event = args.event.text;
+    const std::string script =
+        page_event_call("dispatch", json::array({event, args.payload.value_or(nullptr)}));
+    for (const std::string& webview : registry.listening_webviews(event, args.target)) {
         host.evaluate_script(webview, script);
     }
     return json(nullptr);
@@ -105,40 +110,56 @@ CommandGroup make_event_group(WindowHost& host) {
     auto registry = std::make_shared<ListenerRegistry>();
     CommandGroup group("event", event_page_script());
     group.add("listen", answer_now([&host, registry](const CommandCall& call) -> CommandResult {
-                  auto event = event_name(call, "listen");
-                  if (!event) {
-                      return std::unexpected(event.error());
+                  struct Args {
+                      EventName event;
+                      std::uint32_t handler = 0;
+                  };
+                  const auto args = read_args<Args>(call, "listen", arg("event", &Args::event),
+                                                    arg("handler", &Args::handler));
+                  if (!args) {
+                      return std::unexpected(args.error());
                   }
-                  auto handler = u32_arg(call, "listen", "handler");
-                  if (!handler) {
-                      return std::unexpected(handler.error());
-                  }
-                  const std::uint32_t id = registry->add(*event, call.window_label, call.webview_label);
+                  const std::string& event = args->event.text;
+                  const std::uint32_t id = registry->add(event, call.window_label, call.webview_label);
                   host.evaluate_script(call.webview_label,
-                                       page_event_call("add", json::array({*event, id, *handler})));
+                                       page_event_call("add", json::array({event, id, args->handler})));
                   return json(id);
               }));
     group.add("unlisten", answer_now([registry](const CommandCall& call) -> CommandResult {
-                  auto event = event_name(call, "unlisten");
-                  if (!event) {
-                      return std::unexpected(event.error());
+                  struct Args {
+                      EventName event;
+                      std::uint32_t event_id = 0;
+                  };
+                  const auto args = read_args<Args>(call, "unlisten", arg("event", &Args::event),
+                                                    arg("eventId", &Args::event_id));
+                  if (!args) {
+                      return std::unexpected(args.error());
                   }
-                  auto id = u32_arg(call, "unlisten", "eventId");
-                  if (!id) {
-                      return std::unexpected(id.error());
-                  }
-                  registry->remove(*event, *id);
+                  registry->remove(args->event.text, args->event_id);
                   return json(nullptr);
               }));
     group.add("emit", answer_now([&host, registry](const CommandCall& call) -> CommandResult {
-                  return emit(host, *registry, call, "emit", std::nullopt);
-              }));
-    group.add("emit_to", answer_now([&host, registry](const CommandCall& call) -> CommandResult {
-                  auto target = string_arg(call, "emit_to", "target");
-                  if (!target) {
-                      return std::unexpected(target.error());
+                  const auto args = read_args<EmitArgs>(call, "emit", arg("event", &EmitArgs::event),
+                                                        arg("payload", &EmitArgs::payload));
+                  if (!args) {
+                      return std::unexpected(args.error());
                   }
-                  return emit(host, *registry, call, "emit_to", *target);
+                  return emit(host, *registry, *args);
+              }));
+    // The target comes first: an emit_to without one is refused for it, whatever else is wrong.
+    group.add("emit_to", answer_now([&host, registry](const CommandCall& call) -> CommandResult {
+                  struct Args {
+                      std::string target;
+                      EventName event;
+                      std::optional<json> payload;
+                  };
+                  const auto args =
+                      read_args<Args>(call, "emit_to", arg("target", &Args::target),
+                                      arg("event", &Args::event), arg("payload", &Args::payload));
+                  if (!args) {
+                      return std::unexpected(args.error());
+                  }
+                  return emit(host, *registry, EmitArgs{args->target, args->event, args->payload});
               }));
     return group;
 }

@@ -1,5 +1,7 @@
 #include "commands/opener/reveal_item_in_dir.h"
 
+#include "bridge/read_args.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -29,13 +31,16 @@ std::string file_uri(const std::string& path) {
 } // namespace
 
 CommandResult opener_reveal_item_in_dir(const CommandCall& call, DesktopServices& desktop) {
-    auto paths = string_list_arg(call, "reveal_item_in_dir", "paths");
-    if (!paths) {
-        return std::unexpected(paths.error());
+    struct Args {
+        std::vector<std::string> paths;
+    };
+    const auto args = read_args<Args>(call, "reveal_item_in_dir", arg("paths", &Args::paths));
+    if (!args) {
+        return std::unexpected(args.error());
     }
     std::vector<std::string> uris;
-    uris.reserve(paths->size());
-    for (const auto& given : *paths) {
+    uris.reserve(args->paths.size());
+    for (const auto& given : args->paths) {
         if (given.empty()) {
             return std::unexpected(std::string("cannot make an empty path absolute"));
         }

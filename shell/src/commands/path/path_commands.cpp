@@ -1,5 +1,6 @@
 #include "commands/path/path_commands.h"
 
+#include "bridge/read_args.h"
 #include "commands/path/lexical.h"
 
 #include <filesystem>
@@ -8,24 +9,35 @@
 namespace tolvarin {
 namespace {
 
+struct PathArgs {
+    std::string path;
+};
+
+struct PathListArgs {
+    std::vector<std::string> paths;
+};
+
 // Answers `transform` of the text argument `path`, or the argument refusal.
 template <typename Transform>
 CommandResult with_path_argument(const CommandCall& call, std::string_view command, Transform transform) {
-    auto path = string_arg(call, command, "path");
-    if (!path) {
-        return std::unexpected(path.error());
+    auto args = read_args<PathArgs>(call, command, arg("path", &PathArgs::path));
+    if (!args) {
+        return std::unexpected(args.error());
     }
-    return nlohmann::json(transform(*path));
+    return nlohmann::json(transform(args->path));
 }
 
 } // namespace
 
 CommandResult path_resolve_directory(const CommandCall& call, const FolderResolver& folders) {
-    auto number = integer_arg(call, "resolve_directory", "directory");
-    if (!number) {
-        return std::unexpected(number.error());
+    struct Args {
+        std::int64_t directory = 0;
+    };
+    auto args = read_args<Args>(call, "resolve_directory", arg("directory", &Args::directory));
+    if (!args) {
+        return std::unexpected(args.error());
     }
-    const auto folder = base_folder_from_number(*number);
+    const auto folder = base_folder_from_number(args->directory);
     auto path = folder ? folders.resolve(*folder) : std::nullopt;
     if (!path) {
         return std::unexpected(std::string("unknown path"));
@@ -34,24 +46,24 @@ CommandResult path_resolve_directory(const CommandCall& call, const FolderResolv
 }
 
 CommandResult path_join(const CommandCall& call) {
-    auto parts = string_list_arg(call, "join", "paths");
-    if (!parts) {
-        return std::unexpected(parts.error());
+    auto args = read_args<PathListArgs>(call, "join", arg("paths", &PathListArgs::paths));
+    if (!args) {
+        return std::unexpected(args.error());
     }
-    return nlohmann::json(join_lexically(*parts));
+    return nlohmann::json(join_lexically(args->paths));
 }
 
 CommandResult path_resolve(const CommandCall& call) {
-    auto parts = string_list_arg(call, "resolve", "paths");
-    if (!parts) {
-        return std::unexpected(parts.error());
+    auto args = read_args<PathListArgs>(call, "resolve", arg("paths", &PathListArgs::paths));
+    if (!args) {
+        return std::unexpected(args.error());
     }
     std::error_code error;
     const auto current = std::filesystem::current_path(error);
     if (error) {
         return std::unexpected(error.message());
     }
-    return nlohmann::json(resolve_lexically(*parts, current.string()));
+    return nlohmann::json(resolve_lexically(args->paths, current.string()));
 }
 
 CommandResult path_normalize(const CommandCall& call) {
@@ -69,23 +81,15 @@ CommandResult path_extname(const CommandCall& call) {
 }
 
 CommandResult path_basename(const CommandCall& call) {
-    auto path = string_arg(call, "basename", "path");
-    if (!path) {
-        return std::unexpected(path.error());
+    struct Args {
+        std::string path;
+        std::optional<std::string> ext;
+    };
+    auto args = read_args<Args>(call, "basename", arg("path", &Args::path), arg("ext", &Args::ext));
+    if (!args) {
+        return std::unexpected(args.error());
     }
-    auto given = optional_arg(call, "basename", "ext");
-    if (!given) {
-        return std::unexpected(given.error());
-    }
-    std::string suffix;
-    if (*given) {
-        auto text = string_arg(call, "basename", "ext");
-        if (!text) {
-            return std::unexpected(text.error());
-        }
-        suffix = std::move(*text);
-    }
-    return nlohmann::json(last_element(*path, suffix));
+    return nlohmann::json(last_element(args->path, args->ext.value_or("")));
 }
 
 CommandResult path_is_absolute(const CommandCall& call) {

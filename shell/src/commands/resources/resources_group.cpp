@@ -1,18 +1,21 @@
 #include "commands/resources/resources_group.h"
 
-#include "commands/resource_args.h"
+#include "bridge/read_args.h"
 
 namespace tolvarin {
 
 CommandGroup make_resources_group(std::shared_ptr<ResourceTable> resources) {
     CommandGroup group("resources");
     group.add("close", answer_now([resources](const CommandCall& call) -> CommandResult {
-                  const auto rid = u32_arg(call, "close", "rid");
-                  if (!rid) {
-                      return std::unexpected(rid.error());
+                  struct Args {
+                      std::uint32_t rid = 0;
+                  };
+                  const auto args = read_args<Args>(call, "close", arg("rid", &Args::rid));
+                  if (!args) {
+                      return std::unexpected(args.error());
                   }
-                  if (!resources->close(*rid)) {
-                      return std::unexpected("no resource has the id " + std::to_string(*rid));
+                  if (!resources->close(args->rid)) {
+                      return std::unexpected("no resource has the id " + std::to_string(args->rid));
                   }
                   return nlohmann::json(nullptr);
               }));

@@ -1,6 +1,7 @@
 #include "commands/webview/webview_group.h"
 
 #include "bridge/page_echo.h"
+#include "bridge/read_args.h"
 #include "commands/window/window_json.h"
 
 #include <algorithm>
@@ -12,19 +13,30 @@ namespace {
 
 using nlohmann::json;
 
+// The label of the web view a call is about: its `label` argument, or the calling web view's.
+std::expected<std::string, std::string> target_label(const CommandCall& call, std::string_view command) {
+    struct Args {
+        std::optional<std::string> label;
+    };
+    const auto args = read_args<Args>(call, command, arg("label", &Args::label));
+    if (!args) {
+        return std::unexpected(args.error());
+    }
+    return args->label.value_or(call.webview_label);
+}
+
 CommandHandler webview_query(WindowHost& host, std::string command,
                              std::function<json(const WebviewState&)> query) {
     return answer_now([&host, command = std::move(command),
                        query = std::move(query)](const CommandCall& call) -> CommandResult {
-        auto label = optional_string_arg(call, command, "label");
-        if (!label) {
-            return std::unexpected(label.error());
+        const auto wanted = target_label(call, command);
+        if (!wanted) {
+            return std::unexpected(wanted.error());
         }
-        const std::string wanted = label->value_or(call.webview_label);
         const auto webviews = host.webviews();
-        const auto found = std::ranges::find(webviews, wanted, &WebviewState::label);
+        const auto found = std::ranges::find(webviews, *wanted, &WebviewState::label);
         if (found == webviews.end()) {
-            return std::unexpected("no web view is labelled " + echo_text(wanted));
+            return std::unexpected("no web view is labelled " + echo_text(*wanted));
         }
         return query(*found);
     });
@@ -47,11 +59,11 @@ CommandGroup make_webview_group(WindowHost& host) {
     group.add("webview_size",
               webview_query(host, "webview_size", [](const WebviewState& w) { return size_json(w.size); }));
     group.add("internal_toggle_devtools", answer_now([&host](const CommandCall& call) -> CommandResult {
-                  auto label = optional_string_arg(call, "internal_toggle_devtools", "label");
+                  const auto label = target_label(call, "internal_toggle_devtools");
                   if (!label) {
                       return std::unexpected(label.error());
                   }
-                  auto toggled = host.toggle_devtools(label->value_or(call.webview_label));
+                  auto toggled = host.toggle_devtools(*label);
                   if (!toggled) {
                       return std::unexpected(toggled.error());
                   }

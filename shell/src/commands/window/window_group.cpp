@@ -1,6 +1,7 @@
 #include "commands/window/window_group.h"
 
 #include "bridge/page_scripts.h"
+#include "bridge/read_args.h"
 #include "commands/unsupported_command.h"
 #include "commands/window/window_json.h"
 
@@ -15,11 +16,14 @@ using WindowQuery = std::function<json(const WindowState&)>;
 
 // The label of the window a call is about.
 std::expected<std::string, std::string> target_label(const CommandCall& call, std::string_view command) {
-    auto label = optional_string_arg(call, command, "label");
-    if (!label) {
-        return std::unexpected(label.error());
+    struct Args {
+        std::optional<std::string> label;
+    };
+    const auto args = read_args<Args>(call, command, arg("label", &Args::label));
+    if (!args) {
+        return std::unexpected(args.error());
     }
-    return label->value_or(call.window_label);
+    return args->label.value_or(call.window_label);
 }
 
 std::string no_window(std::string_view label) {
@@ -101,15 +105,16 @@ CommandGroup make_window_group(WindowHost& host) {
                   return optional_monitor_json(host.primary_monitor());
               }));
     group.add("monitor_from_point", answer_now([&host](const CommandCall& call) -> CommandResult {
-                  const auto x = number_arg(call, "monitor_from_point", "x");
-                  if (!x) {
-                      return std::unexpected(x.error());
+                  struct Args {
+                      double x = 0;
+                      double y = 0;
+                  };
+                  const auto point =
+                      read_args<Args>(call, "monitor_from_point", arg("x", &Args::x), arg("y", &Args::y));
+                  if (!point) {
+                      return std::unexpected(point.error());
                   }
-                  const auto y = number_arg(call, "monitor_from_point", "y");
-                  if (!y) {
-                      return std::unexpected(y.error());
-                  }
-                  return optional_monitor_json(monitor_at(host.monitors(), *x, *y));
+                  return optional_monitor_json(monitor_at(host.monitors(), point->x, point->y));
               }));
     group.add("cursor_position", answer_now([&host](const CommandCall&) -> CommandResult {
                   const auto position = host.cursor_position();
