@@ -44,11 +44,14 @@ void add_menu_entry_commands(MenuCommands& commands) {
     entry_command(
         "set_text", has_text, "text",
         [](MenuNode& n, const CommandCall& call) -> CommandResult {
-            auto text = string_arg(call, "set_text", "text");
-            if (!text) {
-                return failure(text.error());
+            struct Args {
+                std::string text;
+            };
+            auto args = read_args<Args>(call, "set_text", arg("text", &Args::text));
+            if (!args) {
+                return failure(args.error());
             }
-            n.text = std::move(*text);
+            n.text = std::move(args->text);
             return json(nullptr);
         },
         true);
@@ -58,11 +61,14 @@ void add_menu_entry_commands(MenuCommands& commands) {
     entry_command(
         "set_enabled", has_state, "enabled state",
         [](MenuNode& n, const CommandCall& call) -> CommandResult {
-            auto enabled = bool_arg(call, "set_enabled", "enabled");
-            if (!enabled) {
-                return failure(enabled.error());
+            struct Args {
+                bool enabled = false;
+            };
+            const auto args = read_args<Args>(call, "set_enabled", arg("enabled", &Args::enabled));
+            if (!args) {
+                return failure(args.error());
             }
-            n.enabled = *enabled;
+            n.enabled = args->enabled;
             return json(nullptr);
         },
         true);
@@ -72,22 +78,28 @@ void add_menu_entry_commands(MenuCommands& commands) {
     entry_command(
         "set_checked", is_check, "checked state",
         [](MenuNode& n, const CommandCall& call) -> CommandResult {
-            auto checked = bool_arg(call, "set_checked", "checked");
-            if (!checked) {
-                return failure(checked.error());
+            struct Args {
+                bool checked = false;
+            };
+            const auto args = read_args<Args>(call, "set_checked", arg("checked", &Args::checked));
+            if (!args) {
+                return failure(args.error());
             }
-            n.checked = *checked;
+            n.checked = args->checked;
             return json(nullptr);
         },
         true);
     entry_command(
         "set_accelerator", has_accelerator, "accelerator",
         [](MenuNode& n, const CommandCall& call) -> CommandResult {
-            auto accelerator = optional_string_arg(call, "set_accelerator", "accelerator");
-            if (!accelerator) {
-                return failure(accelerator.error());
+            struct Args {
+                std::optional<std::string> accelerator;
+            };
+            auto args = read_args<Args>(call, "set_accelerator", arg("accelerator", &Args::accelerator));
+            if (!args) {
+                return failure(args.error());
             }
-            n.accelerator = std::move(*accelerator);
+            n.accelerator = std::move(args->accelerator);
             return json(nullptr);
         },
         true);

@@ -100,12 +100,15 @@ void add_menu_listing_commands(MenuCommands& commands) {
         if (!menu) {
             return failure(menu.error());
         }
-        const auto id = string_arg(call, "get", "id");
-        if (!id) {
-            return failure(id.error());
+        struct Args {
+            std::string id;
+        };
+        const auto args = read_args<Args>(call, "get", arg("id", &Args::id));
+        if (!args) {
+            return failure(args.error());
         }
         const auto& list = (*menu)->items;
-        const auto found = std::ranges::find_if(list, [&](const auto& item) { return item->id == *id; });
+        const auto found = std::ranges::find_if(list, [&](const auto& item) { return item->id == args->id; });
         return found == list.end() ? json(nullptr) : entry_json(**found);
     });
 }

@@ -11,17 +11,17 @@ void add_menu_showing_commands(MenuCommands& commands) {
         if (!menu) {
             return failure(menu.error());
         }
-        auto window = optional_string_arg(call, "popup", "window");
-        if (!window) {
-            return failure(window.error());
-        }
-        auto at = optional_arg(call, "popup", "at");
-        if (!at) {
-            return failure(at.error());
+        struct Args {
+            std::optional<std::string> window;
+            std::optional<json> at;
+        };
+        const auto args = read_args<Args>(call, "popup", arg("window", &Args::window), arg("at", &Args::at));
+        if (!args) {
+            return failure(args.error());
         }
         std::optional<std::pair<double, double>> position;
-        if (*at) {
-            const json& point = **at;
+        if (args->at) {
+            const json& point = *args->at;
             if (!point.is_object() || !point.contains("x") || !point.contains("y") ||
                 !point["x"].is_number() || !point["y"].is_number()) {
                 return failure(
@@ -29,7 +29,7 @@ void add_menu_showing_commands(MenuCommands& commands) {
             }
             position = std::pair{point["x"].get<double>(), point["y"].get<double>()};
         }
-        auto shown = s.menus.popup(*menu, window->value_or(call.window_label), position, s.activation());
+        auto shown = s.menus.popup(*menu, args->window.value_or(call.window_label), position, s.activation());
         if (!shown) {
             return failure(shown.error());
         }
@@ -40,11 +40,14 @@ void add_menu_showing_commands(MenuCommands& commands) {
         if (!menu) {
             return failure(menu.error());
         }
-        auto window = optional_string_arg(call, "set_as_window_menu", "window");
-        if (!window) {
-            return failure(window.error());
+        struct Args {
+            std::optional<std::string> window;
+        };
+        const auto args = read_args<Args>(call, "set_as_window_menu", arg("window", &Args::window));
+        if (!args) {
+            return failure(args.error());
         }
-        auto shown = s.menus.set_window_menu(window->value_or(call.window_label), *menu, s.activation());
+        auto shown = s.menus.set_window_menu(args->window.value_or(call.window_label), *menu, s.activation());
         if (!shown) {
             return failure(shown.error());
         }
