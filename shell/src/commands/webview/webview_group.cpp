@@ -1,7 +1,7 @@
 #include "commands/webview/webview_group.h"
 
 #include "bridge/page_echo.h"
-#include "bridge/read_args.h"
+#include "commands/window/target_label.h"
 #include "commands/window/window_json.h"
 
 #include <algorithm>
@@ -13,23 +13,11 @@ namespace {
 
 using nlohmann::json;
 
-// The label of the web view a call is about: its `label` argument, or the calling web view's.
-std::expected<std::string, std::string> target_label(const CommandCall& call, std::string_view command) {
-    struct Args {
-        std::optional<std::string> label;
-    };
-    const auto args = read_args<Args>(call, command, arg("label", &Args::label));
-    if (!args) {
-        return std::unexpected(args.error());
-    }
-    return args->label.value_or(call.webview_label);
-}
-
 CommandHandler webview_query(WindowHost& host, std::string command,
                              std::function<json(const WebviewState&)> query) {
     return answer_now([&host, command = std::move(command),
                        query = std::move(query)](const CommandCall& call) -> CommandResult {
-        const auto wanted = target_label(call, command);
+        const auto wanted = target_label(call, command, call.webview_label);
         if (!wanted) {
             return std::unexpected(wanted.error());
         }
@@ -59,7 +47,7 @@ CommandGroup make_webview_group(WindowHost& host) {
     group.add("webview_size",
               webview_query(host, "webview_size", [](const WebviewState& w) { return size_json(w.size); }));
     group.add("internal_toggle_devtools", answer_now([&host](const CommandCall& call) -> CommandResult {
-                  const auto label = target_label(call, "internal_toggle_devtools");
+                  const auto label = target_label(call, "internal_toggle_devtools", call.webview_label);
                   if (!label) {
                       return std::unexpected(label.error());
                   }

@@ -3,6 +3,7 @@
 #include "bridge/page_scripts.h"
 #include "bridge/read_args.h"
 #include "commands/unsupported_command.h"
+#include "commands/window/target_label.h"
 #include "commands/window/window_json.h"
 
 #include <functional>
@@ -14,18 +15,6 @@ namespace {
 using nlohmann::json;
 using WindowQuery = std::function<json(const WindowState&)>;
 
-// The label of the window a call is about.
-std::expected<std::string, std::string> target_label(const CommandCall& call, std::string_view command) {
-    struct Args {
-        std::optional<std::string> label;
-    };
-    const auto args = read_args<Args>(call, command, arg("label", &Args::label));
-    if (!args) {
-        return std::unexpected(args.error());
-    }
-    return args->label.value_or(call.window_label);
-}
-
 std::string no_window(std::string_view label) {
     return "no window is labelled " + std::string(label);
 }
@@ -33,7 +22,7 @@ std::string no_window(std::string_view label) {
 CommandHandler window_query(WindowHost& host, std::string command, WindowQuery query) {
     return answer_now([&host, command = std::move(command),
                        query = std::move(query)](const CommandCall& call) -> CommandResult {
-        auto label = target_label(call, command);
+        auto label = target_label(call, command, call.window_label);
         if (!label) {
             return std::unexpected(label.error());
         }
@@ -124,7 +113,7 @@ CommandGroup make_window_group(WindowHost& host) {
                   return position_json(*position);
               }));
     group.add("internal_toggle_maximize", answer_now([&host](const CommandCall& call) -> CommandResult {
-                  auto label = target_label(call, "internal_toggle_maximize");
+                  auto label = target_label(call, "internal_toggle_maximize", call.window_label);
                   if (!label) {
                       return std::unexpected(label.error());
                   }
