@@ -1,5 +1,5 @@
-#include "app/run_application.h"
 #include "assets/embedded_files.h"
+#include "run_application.h"
 
 // The program takes no options: its arguments are accepted and ignored.
 int main() {

@@ -1,7 +1,7 @@
 #include "bridge/bridge_protocol.h"
 #include "bridge/dispatch.h"
 #include "commands/application_command.h"
-#include "commands/channel_group.h"
+#include "commands/channel/channel_group.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "commands/event_group.h"
+#include "commands/event/event_group.h"
 #include "commands_fake_hosts.h"
 
 #include <gtest/gtest.h>

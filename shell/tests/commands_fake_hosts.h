@@ -3,9 +3,9 @@
 // Stand-ins for the platform's hosts, for tests of the built-in command groups.
 
 #include "bridge/command_group.h"
-#include "commands/image_codec.h"
-#include "commands/menu_host.h"
-#include "commands/window_host.h"
+#include "commands/image/image_codec.h"
+#include "commands/menu/menu_host.h"
+#include "commands/window/window_host.h"
 
 #include <algorithm>
 #include <utility>

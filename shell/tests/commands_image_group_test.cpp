@@ -1,5 +1,5 @@
-#include "commands/image_group.h"
-#include "commands/resources_group.h"
+#include "commands/image/image_group.h"
+#include "commands/resources/resources_group.h"
 #include "commands_fake_hosts.h"
 
 #include <gtest/gtest.h>

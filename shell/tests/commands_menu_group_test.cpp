@@ -1,5 +1,5 @@
-#include "commands/image_group.h"
-#include "commands/menu_group.h"
+#include "commands/image/image_group.h"
+#include "commands/menu/menu_group.h"
 #include "commands_fake_hosts.h"
 
 #include <gtest/gtest.h>

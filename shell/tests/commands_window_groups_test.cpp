@@ -1,6 +1,6 @@
-#include "commands/app_group.h"
-#include "commands/webview_group.h"
-#include "commands/window_group.h"
+#include "commands/app/app_group.h"
+#include "commands/webview/webview_group.h"
+#include "commands/window/window_group.h"
 #include "commands_fake_hosts.h"
 
 #include <gtest/gtest.h>

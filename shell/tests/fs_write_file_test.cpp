@@ -1,6 +1,6 @@
 #include "acl/command_scopes.h"
-#include "commands/fs_write_file.h"
-#include "commands/path_folder_variables.h"
+#include "commands/fs/write_file.h"
+#include "commands/path/folder_variables.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "acl/command_scopes.h"
-#include "commands/opener_open_url.h"
-#include "commands/opener_reveal_item_in_dir.h"
+#include "commands/opener/open_url.h"
+#include "commands/opener/reveal_item_in_dir.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "commands/path_commands.h"
-#include "commands/path_lexical.h"
+#include "commands/path/lexical.h"
+#include "commands/path/path_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "commands/path_commands.h"
-#include "commands/path_folder_resolver.h"
-#include "commands/path_folder_variables.h"
-#include "commands/path_user_dirs.h"
+#include "commands/path/folder_resolver.h"
+#include "commands/path/folder_variables.h"
+#include "commands/path/path_commands.h"
+#include "commands/path/user_dirs.h"
 
 #include <cstdlib>
 #include <filesystem>

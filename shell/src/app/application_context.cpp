@@ -1,15 +1,14 @@
 #include "app/application_context.h"
 
-#include "app/default_window_icon.h"
 #include "app/fatal_stop.h"
 
 #include <utility>
 
 namespace tolvarin {
 
-ApplicationContext build_application_context(EmbeddedFiles files) {
+ApplicationContext build_application_context(EmbeddedFiles files, const WindowIconLoader& load_window_icon) {
     ShellConfiguration configuration = compiled_configuration();
-    std::optional<RgbaImage> icon = load_default_window_icon();
+    std::optional<RgbaImage> icon = load_window_icon();
     auto package = compiled_package_details();
     if (!package) {
         fatal_stop(package.error());

@@ -2,11 +2,12 @@
 
 #include "acl/access_list.h"
 #include "app/package_details.h"
-#include "app/rgba_image.h"
 #include "app/shell_configuration.h"
 #include "assets/embedded_files.h"
 #include "permissions/permission_catalogue.h"
+#include "values/rgba_image.h"
 
+#include <functional>
 #include <optional>
 
 namespace tolvarin {
@@ -22,8 +23,12 @@ struct ApplicationContext {
     ResolvedAccessList access_list;
 };
 
+// Decodes the window icon compiled into the program. Only the platform layer reads image formats, so start-up
+// hands its decoder in.
+using WindowIconLoader = std::function<std::optional<RgbaImage>()>;
+
 // Builds the context from the compiled-in values; reads no file. Runs on the context thread. A compiled-in
 // value that does not parse is a broken build, and stops the process.
-ApplicationContext build_application_context(EmbeddedFiles files);
+ApplicationContext build_application_context(EmbeddedFiles files, const WindowIconLoader& load_window_icon);
 
 } // namespace tolvarin

@@ -24,7 +24,6 @@ class ApplicationManager {
     const PackageDetails& package() const { return context_.package; }
     const EmbeddedFiles& files() const { return context_.files; }
     const std::optional<RgbaImage>& default_window_icon() const { return context_.default_window_icon; }
-    const PermissionCatalogue& permissions() const { return context_.permissions; }
     const ResolvedAccessList& access_list() const { return context_.access_list; }
     const std::string& invocation_key() const { return invocation_key_; }
     CommandGroupStore& groups() const { return *groups_; }

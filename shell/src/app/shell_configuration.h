@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/window_settings.h"
+#include "values/window_settings.h"
 
 #include <string>
 #include <vector>

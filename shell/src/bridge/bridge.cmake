@@ -51,16 +51,11 @@ if(TOLVARIN_BUILD_TESTS)
     find_file(TOLVARIN_LIBFUZZER libclang_rt.fuzzer-x86_64.a PATHS ${clang_resources}/lib/linux NO_DEFAULT_PATH)
   endif()
   if(TOLVARIN_LIBFUZZER)
-    file(GLOB fuzz_sources CONFIGURE_DEPENDS
+    file(GLOB_RECURSE fuzz_sources CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_LIST_DIR}/*.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/src/acl/*.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/src/commands/*.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/src/text/*.cpp)
-    foreach(name IN ITEMS app_group application_command builtin_groups channel_group event_group fs_path_header
-                          fs_write_file fs_write_options image_group menu_group menu_model path_base_folder
-                          path_folder_resolver path_folder_variables path_lexical path_user_dirs resource_args
-                          resource_table resources_group unsupported_command webview_group window_group window_json)
-      list(APPEND fuzz_sources ${CMAKE_CURRENT_SOURCE_DIR}/src/commands/${name}.cpp)
-    endforeach()
     add_executable(tolvarin_bridge_dispatch_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/bridge_dispatch_fuzz.cpp
                    ${fuzz_sources} ${TOLVARIN_BRIDGE_SCRIPT_SOURCE})
     target_include_directories(tolvarin_bridge_dispatch_fuzz PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src

@@ -1,4 +1,5 @@
 #include "bridge/command_call.h"
+#include "bridge/json_text.h"
 #include "bridge/page_echo.h"
 
 #include <string>
@@ -54,6 +55,22 @@ argument_value(const CommandCall& call, std::string_view command, std::string_vi
     return std::unexpected(
         invalid_args(command, argument,
                      "command " + std::string(command) + " missing required key " + std::string(argument)));
+}
+
+// The argument's value, refused as missing when it is absent or null (unlike the readers above, which
+// answer a null with the wrong-kind refusal).
+std::expected<nlohmann::json, std::string> present_value(const CommandCall& call, std::string_view command,
+                                                         std::string_view argument) {
+    auto value = argument_value(call, command, argument, false);
+    if (!value) {
+        return std::unexpected(value.error());
+    }
+    if (*value == nullptr) {
+        return std::unexpected(invalid_args(command, argument,
+                                            "command " + std::string(command) + " missing required key " +
+                                                std::string(argument)));
+    }
+    return **value;
 }
 
 } // namespace
@@ -156,6 +173,43 @@ optional_arg(const CommandCall& call, std::string_view command, std::string_view
         return std::optional<nlohmann::json>{};
     }
     return std::optional<nlohmann::json>{**value};
+}
+
+std::expected<std::uint32_t, std::string> u32_arg(const CommandCall& call, std::string_view command,
+                                                  std::string_view argument) {
+    const auto number = present_value(call, command, argument);
+    if (!number) {
+        return std::unexpected(number.error());
+    }
+    const auto value = unsigned_value(*number);
+    if (!value || *value > 0xFFFFFFFFULL) {
+        return std::unexpected(
+            invalid_args(command, argument,
+                         "invalid value: " + json_text(*number) + ", expected an unsigned 32-bit number"));
+    }
+    return static_cast<std::uint32_t>(*value);
+}
+
+std::expected<Bytes, std::string> byte_list_arg(const CommandCall& call, std::string_view command,
+                                                std::string_view argument) {
+    const auto list = present_value(call, command, argument);
+    if (!list) {
+        return std::unexpected(list.error());
+    }
+    if (!list->is_array()) {
+        return std::unexpected(invalid_args(command, argument, "invalid type: expected a sequence of bytes"));
+    }
+    Bytes bytes;
+    bytes.reserve(list->size());
+    for (const auto& element : *list) {
+        const auto value = unsigned_value(element);
+        if (!value || *value > 255) {
+            return std::unexpected(invalid_args(
+                command, argument, "invalid value: " + json_text(element) + ", expected a byte (0 to 255)"));
+        }
+        bytes.push_back(static_cast<std::uint8_t>(*value));
+    }
+    return bytes;
 }
 
 } // namespace tolvarin

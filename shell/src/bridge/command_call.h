@@ -101,5 +101,11 @@ optional_string_arg(const CommandCall& call, std::string_view command, std::stri
 // The raw JSON value of a named argument, when present (absent or null: nothing).
 std::expected<std::optional<nlohmann::json>, std::string>
 optional_arg(const CommandCall& call, std::string_view command, std::string_view argument);
+// An unsigned 32-bit argument (resource ids, callback ids, sizes).
+std::expected<std::uint32_t, std::string> u32_arg(const CommandCall& call, std::string_view command,
+                                                  std::string_view argument);
+// A list of byte values, integers from 0 to 255.
+std::expected<Bytes, std::string> byte_list_arg(const CommandCall& call, std::string_view command,
+                                                std::string_view argument);
 
 } // namespace tolvarin

@@ -61,4 +61,12 @@ const CommandHandler* CommandGroup::find(std::string_view command) const {
     return found == commands_.end() ? nullptr : &found->second;
 }
 
+std::vector<std::string> CommandGroup::command_names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, handler] : commands_) {
+        names.push_back(name);
+    }
+    return names;
+}
+
 } // namespace tolvarin

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvarin {
 
@@ -43,6 +44,8 @@ class CommandGroup {
     const CommandHandler* find(std::string_view command) const;
     // The command's sink opener, or nullptr.
     const BodySinkOpener* find_body_sink(std::string_view command) const;
+    // The names of its commands, in name order.
+    std::vector<std::string> command_names() const;
 
   private:
     std::string name_;

@@ -23,6 +23,15 @@ std::shared_ptr<const CommandGroup> CommandGroupStore::find(std::string_view nam
     return found == groups_.end() ? nullptr : *found;
 }
 
+std::vector<std::string> CommandGroupStore::group_names() const {
+    std::shared_lock lock(mutex_);
+    std::vector<std::string> names;
+    for (const auto& group : groups_) {
+        names.push_back(group->name());
+    }
+    return names;
+}
+
 std::vector<std::string> CommandGroupStore::page_scripts() const {
     std::shared_lock lock(mutex_);
     std::vector<std::string> scripts;

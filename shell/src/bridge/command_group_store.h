@@ -19,6 +19,9 @@ class CommandGroupStore {
 
     std::shared_ptr<const CommandGroup> find(std::string_view name) const;
 
+    // The names of the registered groups, in registration order.
+    std::vector<std::string> group_names() const;
+
     // The page scripts of the groups that have one, in registration order.
     std::vector<std::string> page_scripts() const;
 

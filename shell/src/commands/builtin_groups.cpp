@@ -1,12 +1,12 @@
 #include "commands/builtin_groups.h"
 
-#include "commands/channel_group.h"
-#include "commands/event_group.h"
-#include "commands/image_group.h"
-#include "commands/menu_group.h"
-#include "commands/resources_group.h"
-#include "commands/webview_group.h"
-#include "commands/window_group.h"
+#include "commands/channel/channel_group.h"
+#include "commands/event/event_group.h"
+#include "commands/image/image_group.h"
+#include "commands/menu/menu_group.h"
+#include "commands/resources/resources_group.h"
+#include "commands/webview/webview_group.h"
+#include "commands/window/window_group.h"
 
 namespace tolvarin {
 

@@ -2,10 +2,10 @@
 
 #include "bridge/channel_store.h"
 #include "bridge/command_group_store.h"
-#include "commands/app_group.h"
-#include "commands/image_codec.h"
-#include "commands/menu_host.h"
-#include "commands/window_host.h"
+#include "commands/app/app_group.h"
+#include "commands/image/image_codec.h"
+#include "commands/menu/menu_host.h"
+#include "commands/window/window_host.h"
 
 #include <memory>
 

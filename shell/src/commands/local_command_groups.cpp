@@ -2,11 +2,11 @@
 
 #include "acl/command_scopes.h"
 #include "bridge/page_scripts.h"
-#include "commands/fs_write_file.h"
-#include "commands/opener_open_url.h"
-#include "commands/opener_reveal_item_in_dir.h"
-#include "commands/path_commands.h"
-#include "commands/path_folder_variables.h"
+#include "commands/fs/write_file.h"
+#include "commands/opener/open_url.h"
+#include "commands/opener/reveal_item_in_dir.h"
+#include "commands/path/folder_variables.h"
+#include "commands/path/path_commands.h"
 
 namespace tolvarin {
 

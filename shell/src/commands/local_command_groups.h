@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bridge/command_group.h"
-#include "commands/desktop_services.h"
-#include "commands/path_folder_resolver.h"
+#include "commands/opener/desktop_services.h"
+#include "commands/path/folder_resolver.h"
 
 #include <memory>
 

@@ -69,11 +69,4 @@ expand_permission_reference(const PermissionCatalogue& catalogue, std::string_vi
     return std::move(expansion.reached);
 }
 
-std::string permission_command_key(std::string_view group, std::string_view command) {
-    if (group.starts_with("core:")) {
-        group.remove_prefix(5);
-    }
-    return "plugin:" + std::string(group) + "|" + std::string(command);
-}
-
 } // namespace tolvarin

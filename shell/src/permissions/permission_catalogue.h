@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acl/access_list.h"
+#include "acl/command_table.h"
 
 #include <cstdint>
 #include <expected>
@@ -62,8 +63,5 @@ struct ExpandedPermission {
 std::expected<std::vector<ExpandedPermission>, std::string>
 expand_permission_reference(const PermissionCatalogue& catalogue, std::string_view group,
                             std::string_view reference);
-
-// The bridge key of a group's command: "plugin:" + group without a leading "core:" + "|" + command.
-std::string permission_command_key(std::string_view group, std::string_view command);
 
 } // namespace tolvarin

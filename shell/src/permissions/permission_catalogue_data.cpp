@@ -1,3 +1,4 @@
+#include "acl/command_table.h"
 #include "permissions/permission_catalogue.h"
 
 #include <array>
@@ -9,265 +10,10 @@ namespace {
 
 using Names = std::span<const std::string_view>;
 
-// Commands of each group in alphabetical order, and the members of its default set in stored order.
-constexpr std::array<std::string_view, 16> app_commands{"app_hide",
-                                                        "app_show",
-                                                        "bundle_type",
-                                                        "default_window_icon",
-                                                        "exit",
-                                                        "fetch_data_store_identifiers",
-                                                        "identifier",
-                                                        "name",
-                                                        "register_listener",
-                                                        "remove_data_store",
-                                                        "remove_listener",
-                                                        "set_app_theme",
-                                                        "set_dock_visibility",
-                                                        "shell_version",
-                                                        "supports_multiple_windows",
-                                                        "version"};
-constexpr std::array<std::string_view, 8> app_default{
-    "allow-version",         "allow-name",
-    "allow-shell-version",   "allow-identifier",
-    "allow-bundle-type",     "allow-register-listener",
-    "allow-remove-listener", "allow-supports-multiple-windows"};
-
-constexpr std::array<std::string_view, 4> event_commands{"emit", "emit_to", "listen", "unlisten"};
-constexpr std::array<std::string_view, 4> event_default{"allow-listen", "allow-unlisten", "allow-emit",
-                                                        "allow-emit-to"};
-
-constexpr std::array<std::string_view, 5> image_commands{"from_bytes", "from_path", "new", "rgba", "size"};
-constexpr std::array<std::string_view, 5> image_default{"allow-new", "allow-from-bytes", "allow-from-path",
-                                                        "allow-rgba", "allow-size"};
-
-constexpr std::array<std::string_view, 22> menu_commands{"append",
-                                                         "create_default",
-                                                         "get",
-                                                         "insert",
-                                                         "is_checked",
-                                                         "is_enabled",
-                                                         "items",
-                                                         "new",
-                                                         "popup",
-                                                         "prepend",
-                                                         "remove",
-                                                         "remove_at",
-                                                         "set_accelerator",
-                                                         "set_as_app_menu",
-                                                         "set_as_help_menu_for_nsapp",
-                                                         "set_as_window_menu",
-                                                         "set_as_windows_menu_for_nsapp",
-                                                         "set_checked",
-                                                         "set_enabled",
-                                                         "set_icon",
-                                                         "set_text",
-                                                         "text"};
-constexpr std::array<std::string_view, 22> menu_default{"allow-new",
-                                                        "allow-append",
-                                                        "allow-prepend",
-                                                        "allow-insert",
-                                                        "allow-remove",
-                                                        "allow-remove-at",
-                                                        "allow-items",
-                                                        "allow-get",
-                                                        "allow-popup",
-                                                        "allow-create-default",
-                                                        "allow-set-as-app-menu",
-                                                        "allow-set-as-window-menu",
-                                                        "allow-text",
-                                                        "allow-set-text",
-                                                        "allow-is-enabled",
-                                                        "allow-set-enabled",
-                                                        "allow-set-accelerator",
-                                                        "allow-set-as-windows-menu-for-nsapp",
-                                                        "allow-set-as-help-menu-for-nsapp",
-                                                        "allow-is-checked",
-                                                        "allow-set-checked",
-                                                        "allow-set-icon"};
-
-constexpr std::array<std::string_view, 8> path_commands{
-    "basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory"};
-constexpr std::array<std::string_view, 8> path_default{
-    "allow-resolve-directory", "allow-resolve", "allow-normalize", "allow-join",
-    "allow-dirname",           "allow-extname", "allow-basename",  "allow-is-absolute"};
-
-constexpr std::array<std::string_view, 1> resources_commands{"close"};
-constexpr std::array<std::string_view, 1> resources_default{"allow-close"};
-
-constexpr std::array<std::string_view, 12> tray_commands{"get_by_id",
-                                                         "new",
-                                                         "remove_by_id",
-                                                         "set_icon",
-                                                         "set_icon_as_template",
-                                                         "set_icon_with_as_template",
-                                                         "set_menu",
-                                                         "set_show_menu_on_left_click",
-                                                         "set_temp_dir_path",
-                                                         "set_title",
-                                                         "set_tooltip",
-                                                         "set_visible"};
-constexpr std::array<std::string_view, 12> tray_default{"allow-new",
-                                                        "allow-get-by-id",
-                                                        "allow-remove-by-id",
-                                                        "allow-set-icon",
-                                                        "allow-set-menu",
-                                                        "allow-set-tooltip",
-                                                        "allow-set-title",
-                                                        "allow-set-visible",
-                                                        "allow-set-temp-dir-path",
-                                                        "allow-set-icon-as-template",
-                                                        "allow-set-icon-with-as-template",
-                                                        "allow-set-show-menu-on-left-click"};
-
-constexpr std::array<std::string_view, 18> webview_commands{"clear_all_browsing_data",
-                                                            "create_webview",
-                                                            "create_webview_window",
-                                                            "get_all_webviews",
-                                                            "internal_toggle_devtools",
-                                                            "print",
-                                                            "reparent",
-                                                            "set_webview_auto_resize",
-                                                            "set_webview_background_color",
-                                                            "set_webview_focus",
-                                                            "set_webview_position",
-                                                            "set_webview_size",
-                                                            "set_webview_zoom",
-                                                            "webview_close",
-                                                            "webview_hide",
-                                                            "webview_position",
-                                                            "webview_show",
-                                                            "webview_size"};
-constexpr std::array<std::string_view, 4> webview_default{"allow-get-all-webviews", "allow-webview-position",
-                                                          "allow-webview-size",
-                                                          "allow-internal-toggle-devtools"};
-
-constexpr std::array<std::string_view, 79> window_commands{"activity_name",
-                                                           "available_monitors",
-                                                           "center",
-                                                           "close",
-                                                           "create",
-                                                           "current_monitor",
-                                                           "cursor_position",
-                                                           "destroy",
-                                                           "get_all_windows",
-                                                           "hide",
-                                                           "inner_position",
-                                                           "inner_size",
-                                                           "internal_toggle_maximize",
-                                                           "is_always_on_top",
-                                                           "is_closable",
-                                                           "is_decorated",
-                                                           "is_enabled",
-                                                           "is_focused",
-                                                           "is_fullscreen",
-                                                           "is_maximizable",
-                                                           "is_maximized",
-                                                           "is_minimizable",
-                                                           "is_minimized",
-                                                           "is_resizable",
-                                                           "is_visible",
-                                                           "maximize",
-                                                           "minimize",
-                                                           "monitor_from_point",
-                                                           "outer_position",
-                                                           "outer_size",
-                                                           "primary_monitor",
-                                                           "request_user_attention",
-                                                           "scale_factor",
-                                                           "scene_identifier",
-                                                           "set_always_on_bottom",
-                                                           "set_always_on_top",
-                                                           "set_background_color",
-                                                           "set_badge_count",
-                                                           "set_badge_label",
-                                                           "set_closable",
-                                                           "set_content_protected",
-                                                           "set_cursor_grab",
-                                                           "set_cursor_icon",
-                                                           "set_cursor_position",
-                                                           "set_cursor_visible",
-                                                           "set_decorations",
-                                                           "set_effects",
-                                                           "set_enabled",
-                                                           "set_focus",
-                                                           "set_focusable",
-                                                           "set_fullscreen",
-                                                           "set_fullscreen_on_monitor",
-                                                           "set_icon",
-                                                           "set_ignore_cursor_events",
-                                                           "set_max_size",
-                                                           "set_maximizable",
-                                                           "set_min_size",
-                                                           "set_minimizable",
-                                                           "set_overlay_icon",
-                                                           "set_position",
-                                                           "set_progress_bar",
-                                                           "set_resizable",
-                                                           "set_shadow",
-                                                           "set_simple_fullscreen",
-                                                           "set_size",
-                                                           "set_size_constraints",
-                                                           "set_skip_taskbar",
-                                                           "set_theme",
-                                                           "set_title",
-                                                           "set_title_bar_style",
-                                                           "set_visible_on_all_workspaces",
-                                                           "show",
-                                                           "start_dragging",
-                                                           "start_resize_dragging",
-                                                           "theme",
-                                                           "title",
-                                                           "toggle_maximize",
-                                                           "unmaximize",
-                                                           "unminimize"};
-constexpr std::array<std::string_view, 28> window_default{
-    "allow-get-all-windows",    "allow-scale-factor",
-    "allow-inner-position",     "allow-outer-position",
-    "allow-inner-size",         "allow-outer-size",
-    "allow-is-fullscreen",      "allow-is-minimized",
-    "allow-is-maximized",       "allow-is-focused",
-    "allow-is-decorated",       "allow-is-resizable",
-    "allow-is-maximizable",     "allow-is-minimizable",
-    "allow-is-closable",        "allow-is-visible",
-    "allow-is-enabled",         "allow-title",
-    "allow-current-monitor",    "allow-primary-monitor",
-    "allow-monitor-from-point", "allow-available-monitors",
-    "allow-cursor-position",    "allow-theme",
-    "allow-is-always-on-top",   "allow-activity-name",
-    "allow-scene-identifier",   "allow-internal-toggle-maximize"};
-
 constexpr std::array<std::string_view, 9> core_default{
     "core:path:default",      "core:event:default", "core:window:default",
     "core:webview:default",   "core:app:default",   "core:image:default",
     "core:resources:default", "core:menu:default",  "core:tray:default"};
-
-constexpr std::array<std::string_view, 27> fs_commands{"copy_file",
-                                                       "create",
-                                                       "exists",
-                                                       "fstat",
-                                                       "ftruncate",
-                                                       "lstat",
-                                                       "mkdir",
-                                                       "open",
-                                                       "read",
-                                                       "read_dir",
-                                                       "read_file",
-                                                       "read_text_file",
-                                                       "read_text_file_lines",
-                                                       "read_text_file_lines_next",
-                                                       "remove",
-                                                       "rename",
-                                                       "seek",
-                                                       "size",
-                                                       "start_accessing_security_scoped_resource",
-                                                       "stat",
-                                                       "stop_accessing_security_scoped_resource",
-                                                       "truncate",
-                                                       "unwatch",
-                                                       "watch",
-                                                       "write",
-                                                       "write_file",
-                                                       "write_text_file"};
 
 // The base directories of the fs scope permissions with the variables their patterns begin with; `app`
 // stands for the five application folders together.
@@ -366,10 +112,26 @@ void add_command_permissions(GroupManifest& group, Names commands) {
     }
 }
 
-GroupManifest builtin_group(Names commands, Names default_members) {
+// The command permissions of every command the table lists for the group.
+GroupManifest command_group(const CommandTableGroup& table) {
     GroupManifest group;
-    add_command_permissions(group, commands);
-    group.default_set = PermissionSet{"default", "", strings(default_members)};
+    add_command_permissions(group, table.granted);
+    add_command_permissions(group, table.withheld);
+    return group;
+}
+
+std::vector<std::string> allow_permissions(Names commands) {
+    std::vector<std::string> identifiers;
+    for (const std::string_view command : commands) {
+        identifiers.push_back("allow-" + hyphenated(command));
+    }
+    return identifiers;
+}
+
+// A built-in group's default set allows exactly the commands the table grants.
+GroupManifest builtin_group(const CommandTableGroup& table) {
+    GroupManifest group = command_group(table);
+    group.default_set = PermissionSet{"default", "", allow_permissions(table.granted)};
     return group;
 }
 
@@ -416,12 +178,12 @@ void add_fs_scope_permissions(GroupManifest& fs) {
     }
 }
 
-GroupManifest fs_group() {
-    GroupManifest fs;
-    add_command_permissions(fs, fs_commands);
+GroupManifest fs_group(const CommandTableGroup& table) {
+    GroupManifest fs = command_group(table);
     fs.permissions.at("allow-read-text-file-lines").allowed_commands = {"read_text_file_lines",
                                                                         "read_text_file_lines_next"};
-    fs.permissions.at("allow-write-file").allowed_commands = {"write_file", "open", "write"};
+    // The access list grants fs through this one permission, so it allows what the table grants.
+    fs.permissions.at("allow-write-file").allowed_commands = strings(table.granted);
 
     const auto read_permission = [&](std::string identifier, std::vector<std::string> commands) {
         Permission p = permission(std::move(identifier));
@@ -468,16 +230,15 @@ GroupManifest fs_group() {
     return fs;
 }
 
-GroupManifest opener_group() {
-    constexpr std::array<std::string_view, 3> commands{"open_path", "open_url", "reveal_item_in_dir"};
-    GroupManifest opener;
-    add_command_permissions(opener, commands);
+GroupManifest opener_group(const CommandTableGroup& table) {
+    GroupManifest opener = command_group(table);
     Permission urls = permission("allow-default-urls");
     urls.allowed_scope = std::vector<ScopeEntry>{
         {"url", "mailto:*"}, {"url", "tel:*"}, {"url", "http://*"}, {"url", "https://*"}};
     add_permission(opener, std::move(urls));
-    opener.default_set =
-        PermissionSet{"default", "", {"allow-open-url", "allow-reveal-item-in-dir", "allow-default-urls"}};
+    std::vector<std::string> defaults = allow_permissions(table.granted);
+    defaults.emplace_back("allow-default-urls");
+    opener.default_set = PermissionSet{"default", "", std::move(defaults)};
     return opener;
 }
 
@@ -488,17 +249,15 @@ PermissionCatalogue build_permission_catalogue() {
     GroupManifest core;
     core.default_set = PermissionSet{"default", "", strings(core_default)};
     catalogue.groups.emplace("core", std::move(core));
-    catalogue.groups.emplace("core:app", builtin_group(app_commands, app_default));
-    catalogue.groups.emplace("core:event", builtin_group(event_commands, event_default));
-    catalogue.groups.emplace("core:image", builtin_group(image_commands, image_default));
-    catalogue.groups.emplace("core:menu", builtin_group(menu_commands, menu_default));
-    catalogue.groups.emplace("core:path", builtin_group(path_commands, path_default));
-    catalogue.groups.emplace("core:resources", builtin_group(resources_commands, resources_default));
-    catalogue.groups.emplace("core:tray", builtin_group(tray_commands, tray_default));
-    catalogue.groups.emplace("core:webview", builtin_group(webview_commands, webview_default));
-    catalogue.groups.emplace("core:window", builtin_group(window_commands, window_default));
-    catalogue.groups.emplace("fs", fs_group());
-    catalogue.groups.emplace("opener", opener_group());
+    for (const CommandTableGroup& table : command_table()) {
+        if (table.group == "fs") {
+            catalogue.groups.emplace(table.group, fs_group(table));
+        } else if (table.group == "opener") {
+            catalogue.groups.emplace(table.group, opener_group(table));
+        } else {
+            catalogue.groups.emplace(table.group, builtin_group(table));
+        }
+    }
     return catalogue;
 }
 

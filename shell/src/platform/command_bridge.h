@@ -2,7 +2,7 @@
 
 #include "bridge/channel_store.h"
 #include "bridge/dispatch.h"
-#include "commands/window_host.h"
+#include "commands/window/window_host.h"
 #include "platform/main_window.h"
 #include "platform/uri_scheme.h"
 

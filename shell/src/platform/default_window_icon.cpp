@@ -1,4 +1,4 @@
-#include "app/default_window_icon.h"
+#include "platform/default_window_icon.h"
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/pixbuf_image.h"

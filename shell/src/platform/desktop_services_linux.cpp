@@ -1,4 +1,4 @@
-#include "commands/desktop_services.h"
+#include "commands/opener/desktop_services.h"
 #include "platform/gtk/gobject_ptr.h"
 
 #include <gio/gio.h>

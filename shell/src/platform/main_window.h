@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/rgba_image.h"
-#include "app/window_settings.h"
 #include "platform/uri_scheme.h"
+#include "values/rgba_image.h"
+#include "values/window_settings.h"
 
 #include <expected>
 #include <functional>

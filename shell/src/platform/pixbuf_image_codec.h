@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/image_codec.h"
+#include "commands/image/image_codec.h"
 
 #include <memory>
 

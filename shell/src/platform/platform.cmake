@@ -1,5 +1,5 @@
-# Build steps of the platform layer: the compiled-in window icon, the link between core and platform, and the
-# end-to-end tests that start the real program.
+# Build steps of the platform layer: the compiled-in window icon and the end-to-end tests that start the real
+# program.
 
 set(TOLVARIN_WINDOW_ICON_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/generated/window_icon_png.cpp)
 add_custom_command(
@@ -10,11 +10,6 @@ add_custom_command(
   COMMENT "Embedding the window icon"
   VERBATIM)
 target_sources(tolvarin_platform PRIVATE ${TOLVARIN_WINDOW_ICON_SOURCE})
-
-# The start-up sequence in tolvarin_core drives the platform layer, which builds on tolvarin_core. CMake
-# repeats such a pair of static libraries on the link line, so that either may refer to the other; core's own
-# sources still compile without GTK's headers.
-target_link_libraries(tolvarin_core INTERFACE tolvarin_platform)
 
 if(TOLVARIN_BUILD_TESTS)
   find_program(TOLVARIN_NODE node REQUIRED)

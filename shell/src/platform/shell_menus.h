@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/menu_host.h"
+#include "commands/menu/menu_host.h"
 #include "platform/shell_windows.h"
 
 #include <memory>

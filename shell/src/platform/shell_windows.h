@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/window_host.h"
+#include "commands/window/window_host.h"
 #include "platform/main_window.h"
 
 #include <string>

@@ -18,8 +18,8 @@
 #include "bridge/scheme_request.h"
 #include "commands/application_command.h"
 #include "commands/builtin_groups.h"
-#include "commands/fs_write_file.h"
-#include "commands/path_folder_variables.h"
+#include "commands/fs/write_file.h"
+#include "commands/path/folder_variables.h"
 #include "commands_fake_hosts.h"
 
 #include <cstddef>

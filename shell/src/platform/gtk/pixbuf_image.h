@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/rgba_image.h"
 #include "platform/gtk/gobject_ptr.h"
+#include "values/rgba_image.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <optional>

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "bridge/command_call.h"
+
+#include <cstdint>
+#include <expected>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace tolvarin {
+
+// One named argument and the member of the command's argument struct that takes it.
+template <typename Args, typename Value> struct ArgField {
+    std::string_view name;
+    Value Args::*member;
+};
+
+template <typename Args, typename Value>
+constexpr ArgField<Args, Value> arg(std::string_view name, Value Args::*member) {
+    return {name, member};
+}
+
+// Reads one argument by the type of the member that takes it, with that type's refusals. A type of a
+// command's own reads itself through a static `read` with the same parameters.
+template <typename Value>
+std::expected<Value, std::string> read_arg(const CommandCall& call, std::string_view command,
+                                           std::string_view argument) {
+    if constexpr (requires { Value::read(call, command, argument); }) {
+        return Value::read(call, command, argument);
+    } else if constexpr (std::is_same_v<Value, std::string>) {
+        return string_arg(call, command, argument);
+    } else if constexpr (std::is_same_v<Value, std::optional<std::string>>) {
+        return optional_string_arg(call, command, argument);
+    } else if constexpr (std::is_same_v<Value, std::int64_t>) {
+        return integer_arg(call, command, argument);
+    } else if constexpr (std::is_same_v<Value, std::uint32_t>) {
+        return u32_arg(call, command, argument);
+    } else if constexpr (std::is_same_v<Value, double>) {
+        return number_arg(call, command, argument);
+    } else if constexpr (std::is_same_v<Value, bool>) {
+        return bool_arg(call, command, argument);
+    } else if constexpr (std::is_same_v<Value, std::vector<std::string>>) {
+        return string_list_arg(call, command, argument);
+    } else if constexpr (std::is_same_v<Value, Bytes>) {
+        return byte_list_arg(call, command, argument);
+    } else {
+        static_assert(std::is_same_v<Value, std::optional<nlohmann::json>>,
+                      "no reader for this argument type");
+        return optional_arg(call, command, argument);
+    }
+}
+
+// Reads a command's arguments into one struct, in the order given; the first argument that is refused
+// gives the call's answer.
+template <typename Args, typename... Values>
+std::expected<Args, std::string> read_args(const CommandCall& call, std::string_view command,
+                                           ArgField<Args, Values>... fields) {
+    Args args{};
+    std::string refusal;
+    const auto read = [&]<typename Value>(const ArgField<Args, Value>& field) {
+        auto value = read_arg<Value>(call, command, field.name);
+        if (!value) {
+            refusal = std::move(value.error());
+            return false;
+        }
+        args.*field.member = std::move(*value);
+        return true;
+    };
+    if (!(read(fields) && ...)) {
+        return std::unexpected(std::move(refusal));
+    }
+    return args;
+}
+
+} // namespace tolvarin

@@ -1,0 +1,123 @@
+#include "run_application.h"
+
+#include "app/application_manager.h"
+#include "app/context_thread.h"
+#include "app/fatal_stop.h"
+#include "app/invocation_key.h"
+#include "bridge/page_scripts.h"
+#include "commands/application_command.h"
+#include "commands/builtin_groups.h"
+#include "commands/local_command_groups.h"
+#include "file_scheme.h"
+#include "platform/background_work.h"
+#include "platform/command_bridge.h"
+#include "platform/default_window_icon.h"
+#include "platform/event_loop.h"
+#include "platform/pixbuf_image_codec.h"
+#include "platform/shell_menus.h"
+#include "platform/shell_windows.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace tolvarin {
+namespace {
+
+[[noreturn]] void run_failed(const std::string& error) {
+    fatal_stop("running the application failed: " + error);
+}
+
+void register_group(CommandGroupStore& groups, CommandGroup group) {
+    const std::string name = group.name();
+    if (!groups.add(std::move(group))) {
+        run_failed("the command group " + name + " is registered twice");
+    }
+}
+
+// Opens every window whose settings ask to be created at start, in configuration order, each web view with
+// the private file scheme, both forms of the command bridge and the page scripts. The loop ends, with exit
+// code 0, when the last of them is gone.
+void open_windows(const ApplicationManager& manager, const CommandBridge& bridge, ShellWindows& windows,
+                  EventLoop& loop, int& open_count) {
+    for (const WindowSettings& settings : manager.configuration().windows) {
+        if (!settings.create) {
+            continue;
+        }
+        WebViewSetup setup{
+            .profile_name = manager.configuration().identifier,
+            .start_uri = window_start_uri(settings),
+            .schemes = {make_file_scheme(manager.files()), make_ipc_scheme(bridge, settings.label)},
+            .document_start_scripts = manager.page_scripts(settings.label, settings.label),
+            .message_handlers = {make_ipc_message_handler(bridge, settings.label)},
+            .reply_handlers = {make_ipc_reply_handler(bridge, settings.label)},
+        };
+        auto window =
+            MainWindow::open(settings, manager.default_window_icon(), std::move(setup), [&loop, &open_count] {
+                if (--open_count == 0) {
+                    loop.quit(0);
+                }
+            });
+        if (!window) {
+            fatal_stop("Failed to setup app: " + window.error());
+        }
+        ++open_count;
+        windows.add(settings.label, std::move(*window));
+    }
+}
+
+} // namespace
+
+void run_application(const EmbeddedFiles& files) {
+    auto invocation_key = make_invocation_key();
+    if (!invocation_key) {
+        run_failed(invocation_key.error());
+    }
+    std::string bridge_script = render_bridge_script(*invocation_key);
+
+    // The application's own groups come first, so their page scripts run before the built-in groups'.
+    auto groups = std::make_unique<CommandGroupStore>();
+    const auto folders = std::make_shared<const FolderResolver>(FolderResolver::for_this_process());
+    register_group(*groups, make_opener_group(run_in_background, make_desktop_services()));
+    register_group(*groups, make_fs_group(run_in_background, folders));
+
+    ApplicationContext context = run_context_thread(files, load_default_window_icon);
+    // Lives until the process ends: run_application never returns, and the process ends without tearing
+    // anything down, so everything the loop's callbacks borrow from here stays valid.
+    ApplicationManager manager(std::move(context), std::move(*invocation_key), std::move(bridge_script),
+                               std::move(groups), handle_application_command);
+
+    auto loop = EventLoop::create(manager.package().short_name, manager.configuration().product_name);
+    if (!loop) {
+        run_failed(loop.error());
+    }
+
+    ShellWindows windows;
+    ShellMenus menus(windows);
+    const BuiltinGroupHosts hosts{
+        .windows = windows,
+        .menus = menus,
+        .images = make_image_codec(),
+        .runner = run_in_background,
+        .identity =
+            AppIdentity{
+                .name = manager.configuration().product_name,
+                .version = manager.configuration().version,
+                .identifier = manager.configuration().identifier,
+                .shell_version = to_string(manager.package().version),
+            },
+    };
+    if (!register_builtin_groups(manager.groups(), make_path_group(folders), hosts)) {
+        run_failed("a built-in command group is registered twice");
+    }
+    auto channel = std::make_shared<ChannelStore>();
+    if (!register_channel_group(manager.groups(), channel)) {
+        run_failed("the channel command group is registered twice");
+    }
+
+    const CommandBridge bridge{manager.dispatch_targets(), *channel, windows};
+    int open_count = 0;
+    const int exit_code = loop->run([&] { open_windows(manager, bridge, windows, *loop, open_count); });
+    std::_Exit(exit_code);
+}
+
+} // namespace tolvarin
