@@ -31,6 +31,8 @@ UriScheme make_file_scheme(const EmbeddedFiles& files) {
         .name = std::string(file_scheme_name),
         .max_body_bytes = 0,
         .expected_body_bytes = {},
+        .reads_body = {},
+        .on_page_left = {},
         .handler =
             [&files](UriSchemeRequest request, SchemeResponder respond) {
                 run_in_background([&files, uri = std::move(request.uri), respond = std::move(respond)] {

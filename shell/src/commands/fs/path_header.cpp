@@ -76,7 +76,7 @@ std::expected<std::string, std::string> path_from_file_address(std::string_view 
         path += segment;
     }
     if (path.empty()) {
-        path = "/";
+        path.push_back('/');
     }
     if (!is_utf8(path)) {
         return std::unexpected(std::string(not_a_path));
