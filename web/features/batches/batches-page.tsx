@@ -17,8 +17,8 @@ import { BatchStatusBadge } from "@/features/batches/batch-status-badge";
 import { UploadBatchDialog } from "@/features/batches/upload-batch-dialog";
 import { Button } from "@/kit/button";
 import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
-import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
+import { PagedTable } from "@/kit/paged-table";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText } from "@/layout/date-text";
 import { OptionSelect } from "@/layout/option-select";
@@ -125,15 +125,11 @@ export function BatchesPage() {
       </div>
 
       <BatchRowCommandsContext value={commands}>
-        <DataTable
+        <PagedTable
           columns={columns}
-          data={rows}
-          page={paging.page}
-          pageSize={paging.pageSize}
-          total={batches.data?.total ?? 0}
-          onPageChange={paging.setPage}
-          onPageSizeChange={paging.setPageSize}
-          isLoading={batches.isLoading}
+          paging={paging}
+          query={batches}
+          rows={rows}
           enableRowSelection
           getRowId={(batch) => batch.id}
           renderBulkActions={(selected, clear) => (

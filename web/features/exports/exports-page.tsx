@@ -9,7 +9,7 @@ import { Badge } from "@/kit/badge";
 import { Button } from "@/kit/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";
 import { cn } from "@/kit/cn";
-import { DataTable } from "@/kit/data-table";
+import { PagedTable } from "@/kit/paged-table";
 import { usePagedList } from "@/kit/use-paged-list";
 import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
 import { PageHeader } from "@/layout/page-header";
@@ -98,15 +98,10 @@ export function ExportsPage() {
         ))}
       </div>
 
-      <DataTable
+      <PagedTable
         columns={columns}
-        data={history.data?.data ?? []}
-        page={paging.page}
-        pageSize={paging.pageSize}
-        total={history.data?.total ?? 0}
-        onPageChange={paging.setPage}
-        onPageSizeChange={paging.setPageSize}
-        isLoading={history.isLoading}
+        paging={paging}
+        query={history}
       />
 
       <ExportEntriesDialog open={dialogOpen} onOpenChange={setDialogOpen} />

@@ -21,8 +21,8 @@ import { PropertyFilter } from "@/features/mail-items/property-filter";
 import { useMailItemsExport } from "@/features/mail-items/use-mail-items-export";
 import { Button } from "@/kit/button";
 import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
-import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
+import { PagedTable } from "@/kit/paged-table";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText, STAMP_FORMAT } from "@/layout/date-text";
 import { OptionSelect } from "@/layout/option-select";
@@ -129,15 +129,11 @@ export function MailItemsPage() {
       </div>
 
       <MailItemRowCommandsContext value={commands}>
-        <DataTable
+        <PagedTable
           columns={columns}
-          data={rows}
-          page={paging.page}
-          pageSize={paging.pageSize}
-          total={items.data?.total ?? 0}
-          onPageChange={paging.setPage}
-          onPageSizeChange={paging.setPageSize}
-          isLoading={items.isLoading}
+          paging={paging}
+          query={items}
+          rows={rows}
           enableRowSelection
           getRowId={(item) => item.id}
           renderBulkActions={(selected, clear) => {
