@@ -10,6 +10,7 @@ import { Button } from "@/kit/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";
 import { cn } from "@/kit/cn";
 import { PagedTable } from "@/kit/paged-table";
+import { paleTint } from "@/kit/tones";
 import { usePagedList } from "@/kit/use-paged-list";
 import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
 import { PageHeader } from "@/layout/page-header";
@@ -33,7 +34,7 @@ const columns: ColumnDef<ExportRecord>[] = [
     header: "Export Type",
     cell: ({ row }) =>
       row.original.exportType === "scheduled" ? (
-        <Badge className="bg-blue-100 text-blue-700">scheduled</Badge>
+        <Badge className={paleTint.blue}>scheduled</Badge>
       ) : (
         <Badge variant="secondary">manual</Badge>
       ),
