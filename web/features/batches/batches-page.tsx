@@ -1,5 +1,5 @@
 import type { ColumnDef } from "@tanstack/react-table";
-import { Trash2Icon, UploadIcon } from "lucide-react";
+import { UploadIcon } from "lucide-react";
 import { useMemo, useState } from "react";
 
 import {
@@ -21,6 +21,7 @@ import { Input } from "@/kit/input";
 import { PagedTable } from "@/kit/paged-table";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText } from "@/layout/date-text";
+import { DeleteSelectedButton } from "@/layout/delete-selected-button";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
 import { useRowDeletions } from "@/layout/use-row-deletions";
@@ -133,15 +134,10 @@ export function BatchesPage() {
           enableRowSelection
           getRowId={(batch) => batch.id}
           renderBulkActions={(selected, clear) => (
-            <Button
-              variant="destructive"
-              size="sm"
-              disabled={deleteMany.isPending}
+            <DeleteSelectedButton
+              pending={deletions.bulkQuestion.pending}
               onClick={() => deletions.askMany(selected.map((batch) => batch.id), clear)}
-            >
-              <Trash2Icon data-icon="inline-start" />
-              Delete selected
-            </Button>
+            />
           )}
         />
       </BatchRowCommandsContext>

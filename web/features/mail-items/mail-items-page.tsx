@@ -1,8 +1,9 @@
 import type { ColumnDef } from "@tanstack/react-table";
-import { DownloadIcon, Trash2Icon } from "lucide-react";
+import { DownloadIcon } from "lucide-react";
 import { useMemo, useState } from "react";
 
 import { isAdministrator, useCurrentUser } from "@/api/auth";
+import type { ExportFormat } from "@/features/exports/export-request";
 import {
   MAIL_ITEM_STATUS_LABELS,
   useBulkDeleteMailItems,
@@ -25,9 +26,15 @@ import { Input } from "@/kit/input";
 import { PagedTable } from "@/kit/paged-table";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText, STAMP_FORMAT } from "@/layout/date-text";
+import { DeleteSelectedButton } from "@/layout/delete-selected-button";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
 import { useRowDeletions } from "@/layout/use-row-deletions";
+
+const BULK_EXPORTS: { format: ExportFormat; label: string }[] = [
+  { format: "excel", label: "Export Excel" },
+  { format: "pdf", label: "Export PDF" },
+];
 
 const STATUS_OPTIONS = Object.entries(MAIL_ITEM_STATUS_LABELS).map(([value, label]) => ({ value, label }));
 
@@ -140,33 +147,22 @@ export function MailItemsPage() {
             const ids = selected.map((item) => item.id);
             return (
               <>
-                <Button
-                  variant="outline"
-                  size="sm"
-                  disabled={exports.running}
-                  onClick={() => exports.start(ids, "excel")}
-                >
-                  <DownloadIcon data-icon="inline-start" />
-                  Export Excel
-                </Button>
-                <Button
-                  variant="outline"
-                  size="sm"
-                  disabled={exports.running}
-                  onClick={() => exports.start(ids, "pdf")}
-                >
-                  <DownloadIcon data-icon="inline-start" />
-                  Export PDF
-                </Button>
-                <Button
-                  variant="destructive"
-                  size="sm"
-                  disabled={deleteMany.isPending}
+                {BULK_EXPORTS.map(({ format, label }) => (
+                  <Button
+                    key={format}
+                    variant="outline"
+                    size="sm"
+                    disabled={exports.running}
+                    onClick={() => exports.start(ids, format)}
+                  >
+                    <DownloadIcon data-icon="inline-start" />
+                    {label}
+                  </Button>
+                ))}
+                <DeleteSelectedButton
+                  pending={deletions.bulkQuestion.pending}
                   onClick={() => deletions.askMany(ids, clear)}
-                >
-                  <Trash2Icon data-icon="inline-start" />
-                  Delete selected
-                </Button>
+                />
               </>
             );
           }}
