@@ -18,6 +18,7 @@ export const paleTint = {
   green: "bg-green-100 text-green-700",
   orange: "bg-orange-100 text-orange-700",
   purple: "bg-purple-100 text-purple-700",
+  red: "bg-red-100 text-red-700",
 } as const;
 
 // Text in a palette colour.

@@ -15,8 +15,8 @@ import { PropertyRowCommandsContext, type RowCommands } from "@/features/admin/r
 import { StatusBadge } from "@/features/admin/status-badge";
 import { STATUS_FILTERS, isActiveFilter, isStatusFilter, type StatusFilter } from "@/features/admin/status-filter";
 import { Button } from "@/kit/button";
-import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
+import { PagedTable } from "@/kit/paged-table";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
@@ -117,16 +117,11 @@ export function PropertiesPage() {
       </div>
 
       <PropertyRowCommandsContext value={commands}>
-        <DataTable
+        <PagedTable
           columns={columns}
-          data={list.data?.data ?? []}
+          paging={paging}
+          query={list}
           getRowId={(property) => property.id}
-          page={paging.page}
-          pageSize={paging.pageSize}
-          total={list.data?.total ?? 0}
-          onPageChange={paging.setPage}
-          onPageSizeChange={paging.setPageSize}
-          isLoading={list.isLoading}
         />
       </PropertyRowCommandsContext>
 

@@ -23,7 +23,7 @@ import { UserPropertiesCell } from "@/features/admin/user-properties-cell";
 import { UserPropertiesDialog } from "@/features/admin/user-properties-dialog";
 import { Badge } from "@/kit/badge";
 import { Button } from "@/kit/button";
-import { DataTable } from "@/kit/data-table";
+import { PagedTable } from "@/kit/paged-table";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
 import { OptionSelect } from "@/layout/option-select";
@@ -163,16 +163,11 @@ export function UsersPage() {
       </div>
 
       <UserRowCommandsContext value={commands}>
-        <DataTable
+        <PagedTable
           columns={columns}
-          data={list.data?.data ?? []}
+          paging={paging}
+          query={list}
           getRowId={(user) => user.id}
-          page={paging.page}
-          pageSize={paging.pageSize}
-          total={list.data?.total ?? 0}
-          onPageChange={paging.setPage}
-          onPageSizeChange={paging.setPageSize}
-          isLoading={list.isLoading}
         />
       </UserRowCommandsContext>
 

@@ -1,5 +1,5 @@
 import type { ColumnDef } from "@tanstack/react-table";
-import { Trash2Icon, UploadIcon } from "lucide-react";
+import { UploadIcon } from "lucide-react";
 import { useMemo, useState } from "react";
 
 import {
@@ -17,10 +17,11 @@ import { BatchStatusBadge } from "@/features/batches/batch-status-badge";
 import { UploadBatchDialog } from "@/features/batches/upload-batch-dialog";
 import { Button } from "@/kit/button";
 import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
-import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
+import { PagedTable } from "@/kit/paged-table";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText } from "@/layout/date-text";
+import { DeleteSelectedButton } from "@/layout/delete-selected-button";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
 import { useRowDeletions } from "@/layout/use-row-deletions";
@@ -125,27 +126,18 @@ export function BatchesPage() {
       </div>
 
       <BatchRowCommandsContext value={commands}>
-        <DataTable
+        <PagedTable
           columns={columns}
-          data={rows}
-          page={paging.page}
-          pageSize={paging.pageSize}
-          total={batches.data?.total ?? 0}
-          onPageChange={paging.setPage}
-          onPageSizeChange={paging.setPageSize}
-          isLoading={batches.isLoading}
+          paging={paging}
+          query={batches}
+          rows={rows}
           enableRowSelection
           getRowId={(batch) => batch.id}
           renderBulkActions={(selected, clear) => (
-            <Button
-              variant="destructive"
-              size="sm"
-              disabled={deleteMany.isPending}
+            <DeleteSelectedButton
+              pending={deletions.bulkQuestion.pending}
               onClick={() => deletions.askMany(selected.map((batch) => batch.id), clear)}
-            >
-              <Trash2Icon data-icon="inline-start" />
-              Delete selected
-            </Button>
+            />
           )}
         />
       </BatchRowCommandsContext>

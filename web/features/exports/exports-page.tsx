@@ -9,7 +9,8 @@ import { Badge } from "@/kit/badge";
 import { Button } from "@/kit/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";
 import { cn } from "@/kit/cn";
-import { DataTable } from "@/kit/data-table";
+import { PagedTable } from "@/kit/paged-table";
+import { paleTint } from "@/kit/tones";
 import { usePagedList } from "@/kit/use-paged-list";
 import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
 import { PageHeader } from "@/layout/page-header";
@@ -33,7 +34,7 @@ const columns: ColumnDef<ExportRecord>[] = [
     header: "Export Type",
     cell: ({ row }) =>
       row.original.exportType === "scheduled" ? (
-        <Badge className="bg-blue-100 text-blue-700">scheduled</Badge>
+        <Badge className={paleTint.blue}>scheduled</Badge>
       ) : (
         <Badge variant="secondary">manual</Badge>
       ),
@@ -98,15 +99,10 @@ export function ExportsPage() {
         ))}
       </div>
 
-      <DataTable
+      <PagedTable
         columns={columns}
-        data={history.data?.data ?? []}
-        page={paging.page}
-        pageSize={paging.pageSize}
-        total={history.data?.total ?? 0}
-        onPageChange={paging.setPage}
-        onPageSizeChange={paging.setPageSize}
-        isLoading={history.isLoading}
+        paging={paging}
+        query={history}
       />
 
       <ExportEntriesDialog open={dialogOpen} onOpenChange={setDialogOpen} />

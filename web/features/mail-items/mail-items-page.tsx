@@ -1,8 +1,9 @@
 import type { ColumnDef } from "@tanstack/react-table";
-import { DownloadIcon, Trash2Icon } from "lucide-react";
+import { DownloadIcon } from "lucide-react";
 import { useMemo, useState } from "react";
 
 import { isAdministrator, useCurrentUser } from "@/api/auth";
+import type { ExportFormat } from "@/features/exports/export-request";
 import {
   MAIL_ITEM_STATUS_LABELS,
   useBulkDeleteMailItems,
@@ -21,13 +22,19 @@ import { PropertyFilter } from "@/features/mail-items/property-filter";
 import { useMailItemsExport } from "@/features/mail-items/use-mail-items-export";
 import { Button } from "@/kit/button";
 import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
-import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
+import { PagedTable } from "@/kit/paged-table";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText, STAMP_FORMAT } from "@/layout/date-text";
+import { DeleteSelectedButton } from "@/layout/delete-selected-button";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
 import { useRowDeletions } from "@/layout/use-row-deletions";
+
+const BULK_EXPORTS: { format: ExportFormat; label: string }[] = [
+  { format: "excel", label: "Export Excel" },
+  { format: "pdf", label: "Export PDF" },
+];
 
 const STATUS_OPTIONS = Object.entries(MAIL_ITEM_STATUS_LABELS).map(([value, label]) => ({ value, label }));
 
@@ -129,48 +136,33 @@ export function MailItemsPage() {
       </div>
 
       <MailItemRowCommandsContext value={commands}>
-        <DataTable
+        <PagedTable
           columns={columns}
-          data={rows}
-          page={paging.page}
-          pageSize={paging.pageSize}
-          total={items.data?.total ?? 0}
-          onPageChange={paging.setPage}
-          onPageSizeChange={paging.setPageSize}
-          isLoading={items.isLoading}
+          paging={paging}
+          query={items}
+          rows={rows}
           enableRowSelection
           getRowId={(item) => item.id}
           renderBulkActions={(selected, clear) => {
             const ids = selected.map((item) => item.id);
             return (
               <>
-                <Button
-                  variant="outline"
-                  size="sm"
-                  disabled={exports.running}
-                  onClick={() => exports.start(ids, "excel")}
-                >
-                  <DownloadIcon data-icon="inline-start" />
-                  Export Excel
-                </Button>
-                <Button
-                  variant="outline"
-                  size="sm"
-                  disabled={exports.running}
-                  onClick={() => exports.start(ids, "pdf")}
-                >
-                  <DownloadIcon data-icon="inline-start" />
-                  Export PDF
-                </Button>
-                <Button
-                  variant="destructive"
-                  size="sm"
-                  disabled={deleteMany.isPending}
+                {BULK_EXPORTS.map(({ format, label }) => (
+                  <Button
+                    key={format}
+                    variant="outline"
+                    size="sm"
+                    disabled={exports.running}
+                    onClick={() => exports.start(ids, format)}
+                  >
+                    <DownloadIcon data-icon="inline-start" />
+                    {label}
+                  </Button>
+                ))}
+                <DeleteSelectedButton
+                  pending={deletions.bulkQuestion.pending}
                   onClick={() => deletions.askMany(ids, clear)}
-                >
-                  <Trash2Icon data-icon="inline-start" />
-                  Delete selected
-                </Button>
+                />
               </>
             );
           }}

@@ -7,7 +7,7 @@ import { useReviewQueue, type ReviewQueueItem } from "@/features/mail-items/revi
 import { ReviewStatusBadge } from "@/features/mail-items/review-status-badge";
 import { Button } from "@/kit/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";
-import { DataTable } from "@/kit/data-table";
+import { PagedTable } from "@/kit/paged-table";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText, STAMP_FORMAT } from "@/layout/date-text";
 import { PageHeader } from "@/layout/page-header";
@@ -83,15 +83,10 @@ export function ReviewQueuePage() {
         </Card>
       </div>
 
-      <DataTable
+      <PagedTable
         columns={columns}
-        data={queue.data?.data ?? []}
-        page={paging.page}
-        pageSize={paging.pageSize}
-        total={total}
-        onPageChange={paging.setPage}
-        onPageSizeChange={paging.setPageSize}
-        isLoading={queue.isLoading}
+        paging={paging}
+        query={queue}
       />
     </div>
   );

@@ -2,6 +2,7 @@ import type { ColumnDef } from "@tanstack/react-table";
 
 import type { Entry } from "@/features/rule-engine/entries-api";
 import { Badge } from "@/kit/badge";
+import { paleTint } from "@/kit/tones";
 import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
 
 const missing = <span className="text-muted-foreground">—</span>;
@@ -32,11 +33,7 @@ export const entryColumns: ColumnDef<Entry>[] = [
     id: "status",
     header: "Status",
     cell: ({ row }) => (
-      <Badge
-        className={row.original.status === "passed" ? "bg-green-100 text-green-700" : "bg-red-100 text-red-700"}
-      >
-        {row.original.status}
-      </Badge>
+      <Badge className={row.original.status === "passed" ? paleTint.green : paleTint.red}>{row.original.status}</Badge>
     ),
   },
   {

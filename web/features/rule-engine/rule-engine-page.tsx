@@ -11,7 +11,7 @@ import { EntryExportMenu } from "@/features/rule-engine/entry-export-menu";
 import { Button } from "@/kit/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/card";
 import { cn } from "@/kit/cn";
-import { DataTable } from "@/kit/data-table";
+import { PagedTable } from "@/kit/paged-table";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
@@ -116,15 +116,10 @@ export function RuleEnginePage() {
         />
       </div>
 
-      <DataTable
+      <PagedTable
         columns={entryColumns}
-        data={entries.data?.data ?? []}
-        page={paging.page}
-        pageSize={paging.pageSize}
-        total={entries.data?.total ?? 0}
-        onPageChange={paging.setPage}
-        onPageSizeChange={paging.setPageSize}
-        isLoading={entries.isLoading}
+        paging={paging}
+        query={entries}
         enableRowSelection
         getRowId={(entry) => entry.id}
         selectedRowIds={selectedIds}

@@ -10,8 +10,8 @@ import { CodeRowCommandsContext, type CodeRowCommands } from "@/features/schemas
 import { CodesTimesUsedBadge } from "@/features/schemas/codes-times-used-badge";
 import { UploadCodesDialog } from "@/features/schemas/codes-upload-dialog";
 import { Button } from "@/kit/button";
-import { DataTable } from "@/kit/data-table";
 import { Input } from "@/kit/input";
+import { PagedTable } from "@/kit/paged-table";
 import { useOnePress } from "@/kit/use-one-press";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText } from "@/layout/date-text";
@@ -118,15 +118,10 @@ export function CodesPage() {
       </div>
 
       <CodeRowCommandsContext value={commands}>
-        <DataTable
+        <PagedTable
           columns={columns}
-          data={codes.data?.data ?? []}
-          page={paging.page}
-          pageSize={paging.pageSize}
-          total={codes.data?.total ?? 0}
-          onPageChange={paging.setPage}
-          onPageSizeChange={paging.setPageSize}
-          isLoading={codes.isLoading}
+          paging={paging}
+          query={codes}
         />
       </CodeRowCommandsContext>
 

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 
 import { ADMIN, signedInAs } from "./accounts";
 import { useBrowserSuite } from "./harness";
-import { choose, notice, tableRow } from "./page-parts";
+import { choose, notice, notices, shownDialog, shownQuestion, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -43,7 +43,7 @@ async function openProperties(properties: Record<string, unknown>[] = [HARBOUR, 
 
 // A field of the open form, by its label.
 function field(label: string) {
-  return suite.page.getByRole("dialog").getByLabel(label, { exact: true });
+  return shownDialog(suite.page).getByLabel(label, { exact: true });
 }
 
 function listQueries() {
@@ -138,7 +138,7 @@ describe("properties list", () => {
     await openProperties();
 
     await suite.page.getByText("No results found.").waitFor();
-    expect(await suite.page.locator("[data-sonner-toast]").count()).toBe(0);
+    expect(await notices(suite.page).count()).toBe(0);
   });
 });
 
@@ -194,7 +194,7 @@ describe("property form", () => {
       }),
     );
     expect(created?.method).toBe("POST");
-    await page.getByRole("dialog").waitFor({ state: "detached" });
+    await shownDialog(page).waitFor({ state: "detached" });
 
     await page.getByRole("button", { name: "Add Property" }).click();
     expect(await formValues()).toEqual(EMPTY_FORM);
@@ -208,7 +208,7 @@ describe("property form", () => {
     await field("Multi-Entry Limit").fill("7");
 
     await page.keyboard.press("Escape");
-    await page.getByRole("dialog").waitFor({ state: "detached" });
+    await shownDialog(page).waitFor({ state: "detached" });
     await page.getByRole("button", { name: "Add Property" }).click();
 
     expect(await formValues()).toEqual(EMPTY_FORM);
@@ -253,7 +253,7 @@ describe("property form", () => {
     await field("Multi-Entry Limit").fill("4");
     await page.getByRole("button", { name: "Save Changes" }).click();
     await notice(suite.page, "Property updated").waitFor();
-    await page.getByRole("dialog").waitFor({ state: "detached" });
+    await shownDialog(page).waitFor({ state: "detached" });
     await tableRow(suite.page, "Maple Rewards").getByText("×4").waitFor();
 
     const sent = changes().map((change) => ({ ...change, body: JSON.stringify(change.body) }));
@@ -279,7 +279,7 @@ describe("property form", () => {
     await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Edit" }).click();
     await field("Name").fill("Changed but not saved");
     await page.getByRole("button", { name: "Close" }).last().click();
-    await page.getByRole("dialog").waitFor({ state: "detached" });
+    await shownDialog(page).waitFor({ state: "detached" });
 
     await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Edit" }).click();
 
@@ -303,7 +303,7 @@ describe("property status and deletion", () => {
       { method: "DELETE", path: "/properties/p1", body: null },
       { method: "PATCH", path: "/properties/p1/reactivate", body: {} },
     ]);
-    expect(await page.getByRole("alertdialog").count()).toBe(0);
+    expect(await shownQuestion(page).count()).toBe(0);
   });
 
   it("shows the service's message when a status change is refused", async () => {
@@ -345,7 +345,7 @@ describe("property status and deletion", () => {
 
     await notice(suite.page, "Maple Rewards permanently deleted").waitFor();
     await tableRow(suite.page, "Maple Rewards").waitFor({ state: "detached" });
-    await page.getByRole("alertdialog").waitFor({ state: "detached" });
+    await shownQuestion(page).waitFor({ state: "detached" });
     expect(changes()).toEqual([{ method: "DELETE", path: "/properties/p2/permanent", body: null }]);
   });
 
@@ -363,7 +363,7 @@ describe("property status and deletion", () => {
     await page.getByRole("button", { name: "Delete permanently" }).click();
 
     await notice(suite.page, "Property has batches").waitFor();
-    expect(await page.getByRole("alertdialog").isVisible()).toBe(true);
+    expect(await shownQuestion(page).isVisible()).toBe(true);
     expect(await page.getByRole("button", { name: "Delete permanently" }).isEnabled()).toBe(true);
     expect(await tableRow(suite.page, "Harbour Lights").count()).toBe(1);
   });

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 
 import { ADMIN, LEAD, OPERATOR, signedInAs, waitForPath, type Account } from "./accounts";
 import { useBrowserSuite } from "./harness";
-import { cellTexts, choose, notice, shownDialog, tableRow } from "./page-parts";
+import { cellTexts, choose, holdRequests, notice, shownDialog, shownQuestion, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 const dialog = () => shownDialog(suite.page);
@@ -300,7 +300,7 @@ describe("user status and deletion", () => {
       { method: "DELETE", path: "/users/team%207%2Fb", body: null },
       { method: "PATCH", path: "/users/team%207%2Fb/reactivate", body: {} },
     ]);
-    expect(await page.getByRole("alertdialog").count()).toBe(0);
+    expect(await shownQuestion(page).count()).toBe(0);
   });
 
   it("shows the service's message when a status change is refused", async () => {
@@ -336,7 +336,7 @@ describe("user status and deletion", () => {
 
     await notice(suite.page, "operator@tolvarin.test permanently deleted").waitFor();
     await tableRow(suite.page, OPERATOR.email).waitFor({ state: "detached" });
-    await page.getByRole("alertdialog").waitFor({ state: "detached" });
+    await shownQuestion(page).waitFor({ state: "detached" });
     expect(changes()).toEqual([{ method: "DELETE", path: "/users/u-operator/permanent", body: null }]);
   });
 
@@ -348,7 +348,7 @@ describe("user status and deletion", () => {
     await page.getByRole("button", { name: "Delete permanently" }).click();
 
     await notice(suite.page, "You cannot delete your own account").waitFor();
-    expect(await page.getByRole("alertdialog").isVisible()).toBe(true);
+    expect(await shownQuestion(page).isVisible()).toBe(true);
     expect(await page.getByRole("button", { name: "Delete permanently" }).isEnabled()).toBe(true);
     expect(await tableRow(suite.page, ADMIN.email).count()).toBe(1);
   });
@@ -406,7 +406,7 @@ describe("property assignments", () => {
       "GET /users?page=1&limit=10",
     ]);
     expect(changes()[0]?.body).toEqual({ propertyId: "p-maple" });
-    expect(await page.getByRole("alertdialog").count()).toBe(0);
+    expect(await shownQuestion(page).count()).toBe(0);
   });
 
   it("offers nothing more once every property is assigned", async () => {
@@ -444,12 +444,7 @@ describe("property assignments", () => {
 
   it("reads Loading… and offers every property while the assignments load for the first time", async () => {
     const { page } = suite;
-    let release = () => {};
-    const held = new Promise<void>((resolve) => (release = resolve));
-    await page.route("**/api/v1/users/u-operator/properties", async (route) => {
-      await held;
-      await route.continue();
-    });
+    const { release } = await holdRequests(page, "**/api/v1/users/u-operator/properties");
     await openUsers();
     await openAssignments();
 

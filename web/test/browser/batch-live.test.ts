@@ -2,6 +2,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 
 import { ADMIN, signedInAs } from "./accounts";
 import { useBrowserSuite } from "./harness";
+import { cellTexts } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -71,10 +72,7 @@ describe("batch screen", () => {
     expect(await figure("Status")).toBe("Processing");
     expect(await page.getByText("1 / 8").isVisible()).toBe(true);
     expect(await page.getByRole("progressbar").getAttribute("aria-valuenow")).toBe("13");
-    const rows = await page.locator("tbody tr").evaluateAll((elements) =>
-      elements.map((row) => Array.from(row.querySelectorAll("td"), (cell) => cell.textContent)),
-    );
-    expect(rows).toEqual([
+    expect(await cellTexts(page)).toEqual([
       ["", "Ada Moreau", "HX-12", "Halifax", "70%", "Needs Review", "Mar 1, 10:05 a.m."],
       ["", "—", "—", "—", "—", "Uploaded", "—"],
     ]);

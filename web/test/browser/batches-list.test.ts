@@ -6,7 +6,18 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 
 import type { FormPart } from "../service/server.mjs";
 import { ADMIN, OPERATOR, signedInAs, storedKeys, waitForPath, type Account } from "./accounts";
+import { batch } from "./batches-data";
 import { useBrowserSuite } from "./harness";
+import {
+  cellTexts,
+  choose,
+  holdRequests,
+  notices,
+  shownDialog,
+  shownQuestion,
+  tableLoaded,
+  tableRow,
+} from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -14,17 +25,6 @@ const PROPERTIES = [
   { id: "p-harbour", name: "Harbour Lights", isActive: true },
   { id: "p-north", name: "Northgate Draw", isActive: true },
 ];
-
-const batch = (id: string, changes: Record<string, unknown> = {}) => ({
-  id,
-  propertyId: "p-harbour",
-  propertyName: "Harbour Lights",
-  status: "complete",
-  totalItems: 8,
-  processedItems: 8,
-  createdAt: "2026-12-10T14:05:00",
-  ...changes,
-});
 
 beforeEach(() => {
   suite.service.seed({ users: [ADMIN, OPERATOR], properties: PROPERTIES });
@@ -36,23 +36,16 @@ async function openBatches(account: Account = ADMIN) {
   await suite.page.getByRole("heading", { name: "Batches", level: 1 }).waitFor();
 }
 
+// Each row's property, status, counts and creation time.
 async function rowTexts() {
-  await suite.page.locator("[data-slot=skeleton]").first().waitFor({ state: "detached" });
-  return suite.page.locator("tbody tr").evaluateAll((rows) =>
-    rows.map((row) => Array.from(row.querySelectorAll("td"), (cell) => cell.textContent).slice(1, 5)),
-  );
+  await tableLoaded(suite.page);
+  return (await cellTexts(suite.page)).map((row) => row.slice(1, 5));
 }
 
 const footer = () => suite.page.locator("[data-slot=data-table-footer]").innerText();
-const notices = () => suite.page.locator("[data-sonner-toast]").allTextContents();
 const listRequests = () =>
   suite.service.requests().filter((request) => request.method === "GET" && request.path === "/batches");
 const writes = () => suite.service.requests().filter((request) => request.method !== "GET");
-
-async function chooseStatus(label: string) {
-  await suite.page.getByRole("combobox", { name: "Status" }).click();
-  await suite.page.getByRole("option", { name: label, exact: true }).click();
-}
 
 describe("batch list", () => {
   it("shows each batch's property, status, counts and creation time", async () => {
@@ -94,10 +87,10 @@ describe("batch list", () => {
     expect(await footer()).toContain("1–10 of 12 results");
 
     await suite.page.getByRole("textbox", { name: "Search by property" }).fill("");
-    await chooseStatus("Processing");
+    await choose(suite.page, "Status", "Processing");
     await expect.poll(rowTexts).toEqual([["Northgate Draw", "Processing", "8/8", "Dec 10, 2026, 02:05 p.m."]]);
     expect(listRequests().at(-1)?.search).toBe("?page=1&limit=10&status=processing");
-    await chooseStatus("All statuses");
+    await choose(suite.page, "Status", "All statuses");
     await expect.poll(async () => (await rowTexts()).length).toBe(10);
   });
 });
@@ -106,7 +99,7 @@ describe("deleting batches", () => {
   async function askToDelete(row: number) {
     await suite.page.getByRole("button", { name: "Row actions" }).nth(row).click();
     await suite.page.getByRole("menuitem", { name: "Delete" }).click();
-    return suite.page.getByRole("alertdialog");
+    return shownQuestion(suite.page);
   }
 
   it("deletes one batch only after the confirmation, and nothing on Cancel", async () => {
@@ -136,21 +129,16 @@ describe("deleting batches", () => {
     await openBatches();
     await page.getByText("Second").waitFor();
     // The reload that follows the deletion waits until the other row's menu is open.
-    let release = () => {};
-    const held = new Promise<void>((resolve) => (release = resolve));
-    await page.route("**/api/v1/batches?**", async (route) => {
-      await held;
-      await route.continue();
-    });
+    const reload = await holdRequests(page, "**/api/v1/batches?**");
 
     const question = await askToDelete(0);
     await question.getByRole("button", { name: "Delete" }).click();
     await page.getByText("Batch deleted").waitFor();
     await question.waitFor({ state: "detached" });
-    await page.locator("tbody tr").filter({ hasText: "Second" }).getByRole("button", { name: "Row actions" }).click();
+    await tableRow(page, "Second").getByRole("button", { name: "Row actions" }).click();
     const menu = page.getByRole("menu");
     await menu.getByRole("menuitem", { name: "View" }).waitFor();
-    release();
+    reload.release();
 
     await expect.poll(rowTexts).toEqual([["Second", "Complete", "8/8", "Dec 10, 2026, 02:05 p.m."]]);
     expect(await menu.getByRole("menuitem", { name: "View" }).isVisible()).toBe(true);
@@ -182,7 +170,7 @@ describe("deleting batches", () => {
 
     service.answerNext({ method: "DELETE", status: 503, body: { message: "Try again later" } });
     await page.getByRole("button", { name: "Delete selected" }).click();
-    let question = page.getByRole("alertdialog");
+    let question = shownQuestion(page);
     expect(await question.getByRole("heading").textContent()).toBe("Delete 2 batch(es)?");
     await question.getByRole("button", { name: "Delete" }).click();
     await page.getByText("Try again later").waitFor();
@@ -190,7 +178,7 @@ describe("deleting batches", () => {
     expect(await page.getByText("2 selected").isVisible()).toBe(true);
 
     await page.getByRole("button", { name: "Delete selected" }).click();
-    question = page.getByRole("alertdialog");
+    question = shownQuestion(page);
     await question.getByRole("button", { name: "Delete" }).click();
 
     await page.getByText("2 batch(es) deleted").waitFor();
@@ -229,7 +217,7 @@ describe("uploading a batch", () => {
   });
   afterAll(() => rm(folder, { recursive: true, force: true }));
 
-  const dialog = () => suite.page.getByRole("dialog");
+  const dialog = () => shownDialog(suite.page);
   const FILES = [
     { name: "scan.PDF", mimeType: "application/pdf", buffer: Buffer.from([37, 80, 68, 70, 0, 255, 13, 10]) },
     { name: "photo.JPEG", mimeType: "image/jpeg", buffer: Buffer.from([255, 216, 255, 224]) },
@@ -277,7 +265,7 @@ describe("uploading a batch", () => {
       FILES.slice(0, 2).map((file) => ({ name: "files", filename: file.name, base64: file.buffer.toString("base64") })),
     );
     await waitForPath(suite, "/batches/" + batchId);
-    expect(await notices()).toContain("Batch created — 2 image(s) queued for processing");
+    expect(await notices(suite.page).allTextContents()).toContain("Batch created — 2 image(s) queued for processing");
   });
 
   it("keeps only the PDFs of a picked folder and sends them without their folder path", async () => {

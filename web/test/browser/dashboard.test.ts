@@ -4,6 +4,7 @@ import { describe, expect, it } from "vitest";
 
 import { ADMIN } from "./accounts";
 import { useBrowserSuite } from "./harness";
+import { holdRequests, notices } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -63,12 +64,7 @@ describe("dashboard", () => {
 
   it("shows placeholders while the lists load", async () => {
     const { page } = suite;
-    let release = () => {};
-    const held = new Promise<void>((resolve) => (release = resolve));
-    await page.route("**/api/v1/batches?**", async (route) => {
-      await held;
-      await route.continue();
-    });
+    const { release } = await holdRequests(page, "**/api/v1/batches?**");
     await openDashboard([batch(1)]);
 
     const skeletons = page.locator('[data-slot="skeleton"]');
@@ -92,7 +88,7 @@ describe("dashboard", () => {
       expect(await figure(label)).toBe("—");
     }
     expect(batchRequests()).toEqual(["?limit=100", "?limit=100", "?limit=50", "?limit=50"]);
-    expect(await page.locator("[data-sonner-toast]").count()).toBe(0);
+    expect(await notices(page).count()).toBe(0);
   });
 
   it("reads the figures from the first 50 batches and the charts and table from the first 100", async () => {

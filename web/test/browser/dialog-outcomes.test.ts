@@ -1,9 +1,9 @@
 // A dialog closed while its change is under way: the outcome is still told.
-import type { Route } from "playwright-core";
 import { describe, it } from "vitest";
 
 import { ADMIN, OPERATOR, signedInAs } from "./accounts";
 import { useBrowserSuite } from "./harness";
+import { holdRequests, notice, shownDialog, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -11,22 +11,6 @@ const PROPERTIES = [
   { id: "p-harbour", name: "Harbour Lights", contactEmail: "desk@harbour.test", isActive: true },
   { id: "p-maple", name: "Maple Rewards", contactEmail: "desk@maple.test", isActive: true },
 ];
-
-// Holds the browser's request with this method to the API path until the returned function is called.
-async function hold(method: string, path: string) {
-  let release = () => {};
-  const held = new Promise<void>((resolve) => (release = resolve));
-  let sent = () => {};
-  const reached = new Promise<void>((resolve) => (sent = resolve));
-  await suite.page.route("**/api/v1" + path, async (route: Route) => {
-    if (route.request().method() === method) {
-      sent();
-      await held;
-    }
-    await route.continue();
-  });
-  return { reached, release };
-}
 
 describe("a dialog closed while its change runs", () => {
   it.each([
@@ -64,15 +48,15 @@ describe("a dialog closed while its change runs", () => {
     await suite.openApp(screen);
     const message = "Someone changed this meanwhile";
     service.answerNext({ method, path, status: 409, body: { message, statusCode: 409 } });
-    const request = await hold(method, path);
+    const request = await holdRequests(page, "**/api/v1" + path, method);
 
-    await page.locator("tbody tr", { hasText: row }).getByRole("button", { name: opener }).click();
-    await page.getByRole("dialog").getByRole("button", { name: press }).click();
+    await tableRow(page, row).getByRole("button", { name: opener }).click();
+    await shownDialog(page).getByRole("button", { name: press }).click();
     await request.reached;
     await page.keyboard.press("Escape");
-    await page.getByRole("dialog").waitFor({ state: "detached" });
+    await shownDialog(page).waitFor({ state: "detached" });
     request.release();
 
-    await page.locator("[data-sonner-toast]", { hasText: message }).waitFor();
+    await notice(page, message).waitFor();
   });
 });

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 
 import { useBrowserSuite } from "./harness";
-import { cardFigures, cellTexts } from "./page-parts";
+import { cardFigures, cellTexts, notices } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -99,6 +99,6 @@ describe("export history", () => {
       Scheduled: "0",
       Manual: "0",
     });
-    expect(await page.locator("[data-sonner-toast]").count()).toBe(0);
+    expect(await notices(page).count()).toBe(0);
   });
 });

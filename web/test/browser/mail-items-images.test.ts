@@ -9,7 +9,7 @@ import {
   mailItems,
   openMailItems,
 } from "./mail-items-data";
-import { tableRow } from "./page-parts";
+import { shownQuestion, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -100,8 +100,8 @@ describe("object URLs", () => {
     await page.getByPlaceholder("Search by name, code, file…").press("e");
     await page.getByRole("button", { name: "Row actions" }).first().click();
     await page.getByRole("menuitem", { name: "Delete" }).click();
-    await page.getByRole("alertdialog").getByRole("button", { name: "Cancel" }).click();
-    await page.getByRole("alertdialog").waitFor({ state: "detached" });
+    await shownQuestion(page).getByRole("button", { name: "Cancel" }).click();
+    await shownQuestion(page).waitFor({ state: "detached" });
 
     await expect.poll(thumbnails, LOADED).toEqual(Array(20).fill("image"));
     expect(imageRequests(suite)).toHaveLength(20);

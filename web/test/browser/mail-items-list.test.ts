@@ -8,14 +8,14 @@ import {
   openMailItems,
   shownNames,
 } from "./mail-items-data";
-import { choose, installShell, notice, tableRow } from "./page-parts";
+import { choose, installShell, notice, shownQuestion, tableLoaded, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
 // Waits until the list has asked `count` times in all and shows the answer, and answers every query string asked.
 async function listAsked(count: number) {
   await expect.poll(() => listRequests(suite).length).toBe(count);
-  await expect.poll(() => suite.page.locator("tbody [data-slot=skeleton]").count()).toBe(0);
+  await tableLoaded(suite.page);
   return listRequests(suite).map((request) => request.search);
 }
 
@@ -238,9 +238,9 @@ describe("deleting from the list", () => {
     await listAsked(1);
 
     await (await openRowMenu("Entrant 1")).getByRole("menuitem", { name: "Delete" }).click();
-    await page.getByRole("alertdialog").getByRole("button", { name: "Cancel" }).click();
+    await shownQuestion(page).getByRole("button", { name: "Cancel" }).click();
 
-    await page.getByRole("alertdialog").waitFor({ state: "hidden" });
+    await shownQuestion(page).waitFor({ state: "hidden" });
     expect(deletions()).toEqual([]);
   });
 
@@ -255,10 +255,10 @@ describe("deleting from the list", () => {
     });
 
     await (await openRowMenu("Entrant 1")).getByRole("menuitem", { name: "Delete" }).click();
-    await page.getByRole("alertdialog").getByRole("button", { name: "Delete" }).click();
+    await shownQuestion(page).getByRole("button", { name: "Delete" }).click();
 
     await notice(suite.page, "Item is locked by a review").waitFor();
-    await page.getByRole("alertdialog").waitFor({ state: "hidden" });
+    await shownQuestion(page).waitFor({ state: "hidden" });
     expect(await shownNames(suite)).toEqual(["Entrant 1", "Entrant 2"]);
   });
 
@@ -270,7 +270,7 @@ describe("deleting from the list", () => {
     await listAsked(2);
 
     await (await openRowMenu("Entrant 21")).getByRole("menuitem", { name: "Delete" }).click();
-    await page.getByRole("alertdialog").getByRole("button", { name: "Delete" }).click();
+    await shownQuestion(page).getByRole("button", { name: "Delete" }).click();
 
     await page.getByText("Page 1 of 1").waitFor();
     await expect.poll(() => shownNames(suite)).toHaveLength(20);
@@ -305,7 +305,7 @@ describe("deleting from the list", () => {
     await page.getByRole("alertdialog", { name: "Delete 2 item(s)?" }).getByRole("button", { name: "Delete" }).click();
 
     await notice(suite.page, "Bulk removal failed").waitFor();
-    await page.getByRole("alertdialog").waitFor({ state: "hidden" });
+    await shownQuestion(page).waitFor({ state: "hidden" });
     expect(await page.getByText("2 selected").isVisible()).toBe(true);
     expect(await shownNames(suite)).toHaveLength(3);
   });

@@ -3,22 +3,14 @@
 import { describe, expect, it } from "vitest";
 
 import { ADMIN, signedInAs } from "./accounts";
+import { batch } from "./batches-data";
 import { useBrowserSuite } from "./harness";
 import { mailItems, PROPERTIES } from "./mail-items-data";
+import { choose, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
-const batch = (changes: Record<string, unknown> = {}) => ({
-  id: "b1",
-  propertyId: "p-harbour",
-  propertyName: "Harbour Lights",
-  status: "complete",
-  totalItems: 8,
-  processedItems: 8,
-  reviewItems: 0,
-  createdAt: null,
-  ...changes,
-});
+const undated = batch("b1", { reviewItems: 0, createdAt: null });
 
 type Seed = Record<string, Record<string, unknown>[]>;
 
@@ -59,7 +51,7 @@ describe("a date sent as null", () => {
       header: "Created",
       seed: { "mail-items": mailItems(1, () => ({ status: "needs_review", createdAt: null })) },
     },
-    { list: "batches", path: "/batches", header: "Created", seed: { batches: [batch()] } },
+    { list: "batches", path: "/batches", header: "Created", seed: { batches: [undated] } },
     {
       list: "codes",
       path: "/codes",
@@ -72,7 +64,7 @@ describe("a date sent as null", () => {
       header: "Created At",
       seed: { exports: [{ propertyId: "p-harbour", itemCount: 3, exportType: "manual", createdAt: null }] },
     },
-    { list: "dashboard's recent batches", path: "/dashboard", header: "Created", seed: { batches: [batch()] } },
+    { list: "dashboard's recent batches", path: "/dashboard", header: "Created", seed: { batches: [undated] } },
   ])("reads as missing on the $list", async ({ path, header, seed }) => {
     await open(path, seed);
 
@@ -84,7 +76,7 @@ describe("a screen fed null where a list may be absent", () => {
   it("shows a user whose property list is null as global", async () => {
     await open("/users", { users: [ADMIN, { ...ADMIN, id: "u-null", email: "null@tolvarin.test", propertyIds: null }] });
 
-    const row = suite.page.locator("tbody tr", { hasText: "null@tolvarin.test" });
+    const row = tableRow(suite.page, "null@tolvarin.test");
     await row.waitFor();
     expect(await row.getByText("Global").count()).toBe(1);
     await expectWindowIntact();
@@ -93,8 +85,7 @@ describe("a screen fed null where a list may be absent", () => {
   it("shows a schema whose field list is null as an empty card", async () => {
     const schema = { id: "s1", propertyId: "p-harbour", name: "Entry Form", fields: null };
     await open("/schemas", { schemas: [schema] });
-    await suite.page.getByRole("combobox", { name: "Property" }).click();
-    await suite.page.getByRole("option", { name: "Harbour Lights", exact: true }).click();
+    await choose(suite.page, "Property", "Harbour Lights");
 
     await suite.page.getByText("No fields yet. Add one above.").waitFor();
     await expectWindowIntact();

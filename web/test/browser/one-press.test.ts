@@ -4,21 +4,15 @@ import type { Locator } from "playwright-core";
 import { describe, expect, it } from "vitest";
 
 import { ADMIN, signedInAs } from "./accounts";
+import { batch } from "./batches-data";
 import { useBrowserSuite } from "./harness";
 import { mailItems, PROPERTIES } from "./mail-items-data";
+import { choose, notices, shownQuestion } from "./page-parts";
 
 const suite = useBrowserSuite();
 
 const SCHEMA = { id: "s1", propertyId: "p-harbour", name: "Entry Form", fields: [] };
-const BATCHES = ["b1", "b2"].map((id) => ({
-  id,
-  propertyId: "p-harbour",
-  propertyName: "Harbour Lights",
-  status: "complete",
-  totalItems: 8,
-  processedItems: 8,
-  createdAt: "2026-12-10T14:05:00",
-}));
+const BATCHES = [batch("b1"), batch("b2")];
 
 async function open(path: string) {
   suite.service.seed({
@@ -31,15 +25,10 @@ async function open(path: string) {
   await suite.openApp(path);
 }
 
-async function chooseSchemaProperty() {
-  await suite.page.getByRole("combobox", { name: "Property" }).click();
-  await suite.page.getByRole("option", { name: "Harbour Lights" }).click();
-}
-
 async function schemaNameBox() {
   suite.service.seed({ schemas: [] });
   await open("/schemas");
-  await chooseSchemaProperty();
+  await choose(suite.page, "Property", "Harbour Lights");
   await suite.page.getByRole("button", { name: "Create Schema" }).click();
   const name = suite.page.getByPlaceholder("Schema name, e.g. Entry Form");
   await name.fill("Entry Form");
@@ -51,14 +40,14 @@ async function rowDeletion(path: string) {
   await open(path);
   await suite.page.getByRole("button", { name: "Row actions" }).first().click();
   await suite.page.getByRole("menuitem", { name: "Delete" }).click();
-  return suite.page.getByRole("alertdialog").getByRole("button", { name: "Delete" });
+  return shownQuestion(suite.page).getByRole("button", { name: "Delete" });
 }
 
 async function bulkDeletion(path: string) {
   await open(path);
   await suite.page.getByRole("checkbox", { name: "Select all" }).click();
   await suite.page.getByRole("button", { name: "Delete selected" }).click();
-  return suite.page.getByRole("alertdialog").getByRole("button", { name: "Delete" });
+  return shownQuestion(suite.page).getByRole("button", { name: "Delete" });
 }
 
 const twoClicks = (target: Locator) =>
@@ -106,9 +95,9 @@ const CASES: Case[] = [
     prepare: async () => {
       suite.service.seed({ schemas: [SCHEMA] });
       await open("/schemas");
-      await chooseSchemaProperty();
+      await choose(suite.page, "Property", "Harbour Lights");
       await suite.page.getByRole("button", { name: "Delete Schema" }).click();
-      return suite.page.getByRole("alertdialog").getByRole("button", { name: "Delete Schema" });
+      return shownQuestion(suite.page).getByRole("button", { name: "Delete Schema" });
     },
     press: twoClicks,
     request: "DELETE /schemas/property/p-harbour",
@@ -152,7 +141,7 @@ describe("two presses in one task", () => {
 
     await press(target);
 
-    const toast = page.locator("[data-sonner-toast]");
+    const toast = notices(page);
     await toast.first().waitFor();
     const writes = () =>
       service

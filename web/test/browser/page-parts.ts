@@ -1,10 +1,15 @@
 // Ways into the parts of a screen that most browser tests read: notifications, table rows, dialogs, selects,
-// summary cards, and a stand-in for the desktop shell's bridge.
+// summary cards, requests held back on their way, and a stand-in for the desktop shell's bridge.
 import type { Locator, Page } from "playwright-core";
+
+// Every notification on screen.
+export function notices(page: Page): Locator {
+  return page.locator("[data-sonner-toast]");
+}
 
 // The notification that shows `text` (a part of its text is enough).
 export function notice(page: Page, text: string): Locator {
-  return page.locator("[data-sonner-toast]", { hasText: text });
+  return notices(page).filter({ hasText: text });
 }
 
 // The table's body row that shows `text`. Found by element, not role: an open dialog hides the table from the
@@ -20,9 +25,19 @@ export function cellTexts(page: Page): Promise<(string | null)[][]> {
     .evaluateAll((rows) => rows.map((row) => Array.from(row.querySelectorAll("td"), (cell) => cell.textContent)));
 }
 
+// Waits until the table's body shows its rows rather than the placeholders of a load.
+export function tableLoaded(page: Page): Promise<void> {
+  return page.locator("tbody [data-slot=skeleton]").first().waitFor({ state: "detached" });
+}
+
 // The dialog on screen.
 export function shownDialog(page: Page): Locator {
   return page.getByRole("dialog");
+}
+
+// The question on screen that asks to confirm a step (an alert dialog).
+export function shownQuestion(page: Page): Locator {
+  return page.getByRole("alertdialog");
 }
 
 // Opens the select named `select` (within `scope`, the whole page by default) and picks the option of exactly
@@ -39,6 +54,30 @@ export async function cardFigures(page: Page): Promise<Record<string, string | u
   const names = await cards.locator('[data-slot="card-title"]').allTextContents();
   const values = await cards.locator('[data-slot="card-content"]').allTextContents();
   return Object.fromEntries(names.map((name, index) => [name, values[index]]));
+}
+
+export interface HeldRequests {
+  // Settles when the first held request has reached the browser's network layer.
+  reached: Promise<void>;
+  // Lets every held request, and every later one, go on to the service.
+  release(): void;
+}
+
+// Holds back every request to addresses matching `pattern` (of `method` only, when given) until `release` is
+// called. Call before the page sends the request.
+export async function holdRequests(page: Page, pattern: string, method?: string): Promise<HeldRequests> {
+  let release = () => {};
+  const held = new Promise<void>((resolve) => (release = resolve));
+  let arrived = () => {};
+  const reached = new Promise<void>((resolve) => (arrived = resolve));
+  await page.route(pattern, async (route) => {
+    if (method === undefined || route.request().method() === method) {
+      arrived();
+      await held;
+    }
+    await route.continue();
+  });
+  return { reached, release };
 }
 
 export const SHELL_DOWNLOADS = "/home/ada/Downloads";

@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 
 import { ADMIN, waitForPath } from "./accounts";
 import { useBrowserSuite } from "./harness";
-import { notice } from "./page-parts";
+import { notice, notices } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -233,7 +233,7 @@ describe("review item screen", () => {
     expect(decisions()).toHaveLength(1);
     expect(service.records("mail-items")[0]?.status).toBe("rejected");
     expect(page.url().endsWith("#/exports")).toBe(true);
-    expect(await page.locator("[data-sonner-toast]").count()).toBe(0);
+    expect(await notices(page).count()).toBe(0);
   });
 
   it("keeps typed corrections when the item reloads with changed data; untouched fields follow", async () => {
@@ -276,6 +276,6 @@ describe("review item screen", () => {
     expect(await page.locator("[data-slot=review-field] input").count()).toBe(0);
     expect(await page.getByRole("button", { name: "Approve" }).isDisabled()).toBe(true);
     expect(await page.getByRole("button", { name: "Reject" }).isDisabled()).toBe(true);
-    expect(await page.locator("[data-sonner-toast]").count()).toBe(0);
+    expect(await notices(page).count()).toBe(0);
   });
 });

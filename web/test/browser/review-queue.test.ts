@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 
 import { ADMIN, waitForPath } from "./accounts";
 import { useBrowserSuite } from "./harness";
-import { cellTexts } from "./page-parts";
+import { cellTexts, notices } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -87,6 +87,6 @@ describe("review queue", () => {
     expect(await page.getByText("No results", { exact: true }).isVisible()).toBe(true);
     expect(await pending().textContent()).toBe("0");
     expect(await page.locator("[data-slot=sidebar-menu-badge]").count()).toBe(0);
-    expect(await page.locator("[data-sonner-toast]").count()).toBe(0);
+    expect(await notices(page).count()).toBe(0);
   });
 });

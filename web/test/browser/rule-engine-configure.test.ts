@@ -1,9 +1,8 @@
-import type { Route } from "playwright-core";
 import { describe, expect, it } from "vitest";
 
 import { ADMIN, signedInAs, waitForPath } from "./accounts";
 import { useBrowserSuite } from "./harness";
-import { notice } from "./page-parts";
+import { holdRequests, notice } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -84,17 +83,6 @@ function patches() {
     .map((request) => ({ path: request.path, body: request.body }));
 }
 
-// Holds the matching GET or PATCH in the browser until the returned function is called.
-async function hold(pattern: string, method: string) {
-  let release = () => {};
-  const held = new Promise<void>((resolve) => (release = resolve));
-  await suite.page.route(pattern, async (route: Route) => {
-    if (route.request().method() === method) await held;
-    await route.continue();
-  });
-  return release;
-}
-
 describe("rule configuration", () => {
   it("is reached from the validation results", async () => {
     suite.service.seed({ users: [ADMIN], properties: PROPERTIES });
@@ -134,7 +122,7 @@ describe("rule configuration", () => {
     await choose("Operator", "is true", 3);
     expect(patches()).toEqual([]);
 
-    const release = await hold("**/api/v1/properties/p1", "PATCH");
+    const { release } = await holdRequests(suite.page, "**/api/v1/properties/p1", "PATCH");
     await page.getByRole("button", { name: "Save Rules" }).click();
     await page.getByRole("button", { name: "Saving…" }).waitFor();
     expect(await page.getByRole("button", { name: "Saving…" }).isDisabled()).toBe(true);
@@ -202,7 +190,7 @@ describe("rule configuration", () => {
     await openConfiguration();
     await chooseProperty("Pine Ridge");
     await page.getByRole("switch", { name: "Date in campaign range" }).click();
-    const release = await hold("**/api/v1/properties/p3", "PATCH");
+    const { release } = await holdRequests(suite.page, "**/api/v1/properties/p3", "PATCH");
     await page.getByRole("button", { name: "Save Rules" }).click();
     await page.getByRole("button", { name: "Saving…" }).waitFor();
 
@@ -233,7 +221,7 @@ describe("rule configuration", () => {
     await openConfiguration();
     await chooseProperty("Harbour Lights");
     await page.getByRole("switch", { name: "Entry code unique" }).click();
-    const release = await hold("**/api/v1/properties/p3", "GET");
+    const { release } = await holdRequests(suite.page, "**/api/v1/properties/p3", "GET");
 
     await chooseProperty("Pine Ridge");
 

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 
 import { ADMIN, OPERATOR, signedInAs } from "./accounts";
 import { useBrowserSuite } from "./harness";
-import { notice } from "./page-parts";
+import { notice, notices, shownQuestion } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -153,7 +153,7 @@ describe("loading a schema", () => {
 
     service.answerNext({ method: "GET", path: "/schemas/property/p1", status: 503, count: 3 });
     await page.getByRole("button", { name: "Delete Field C" }).click();
-    await page.getByRole("alertdialog").getByRole("button", { name: "Delete" }).click();
+    await shownQuestion(page).getByRole("button", { name: "Delete" }).click();
     await notice(suite.page, "Field deleted").waitFor();
     await schemaAnswers(4);
 
@@ -163,7 +163,7 @@ describe("loading a schema", () => {
     service.seed({ schemas: [] });
     service.answerNext({ method: "DELETE", path: "/schemas/s1/fields/b", status: 200, body: {} });
     await page.getByRole("button", { name: "Delete Field B" }).click();
-    await page.getByRole("alertdialog").getByRole("button", { name: "Delete" }).click();
+    await shownQuestion(page).getByRole("button", { name: "Delete" }).click();
 
     await page.getByText("No schema yet").waitFor();
   });
@@ -374,7 +374,7 @@ describe("reordering by drag and drop", () => {
     await expect.poll(fieldRows).toEqual(["b", "c", "a"]);
     expect(changes()).toEqual([["PATCH /schemas/s1/fields/reorder", [["ids", ["b", "c", "a"]]]]]);
     await page.waitForTimeout(300);
-    expect(await page.locator("[data-sonner-toast]").count()).toBe(0);
+    expect(await notices(page).count()).toBe(0);
 
     await drag("a", "b");
     await expect.poll(fieldRows).toEqual(["a", "b", "c"]);

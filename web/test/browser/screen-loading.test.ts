@@ -1,21 +1,10 @@
-import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 
 import { ADMIN } from "./accounts";
 import { useBrowserSuite } from "./harness";
+import { holdRequests } from "./page-parts";
 
 const suite = useBrowserSuite();
-
-// Holds back the code of the screens whose chunk names match until the returned function is called.
-async function holdScreenCode(page: Page, pattern: string): Promise<() => void> {
-  let release = () => {};
-  const held = new Promise<void>((resolve) => (release = resolve));
-  await page.route(pattern, async (route) => {
-    await held;
-    await route.continue();
-  });
-  return release;
-}
 
 const mainArea = '[data-slot="sidebar-inset"]';
 
@@ -24,7 +13,7 @@ describe("while a screen's code loads", () => {
     const { page, service } = suite;
     service.seed({ users: [ADMIN], batches: [] });
     await suite.storeTokens(service.tokensFor(ADMIN.email));
-    const release = await holdScreenCode(page, "**/assets/exports-page-*.js");
+    const { release } = await holdRequests(page, "**/assets/exports-page-*.js");
     await suite.openApp("/exports");
 
     await page.locator(mainArea).getByRole("status", { name: "Loading" }).waitFor();
@@ -42,7 +31,7 @@ describe("while a screen's code loads", () => {
     await suite.openApp("/dashboard");
     await page.getByRole("heading", { name: "Dashboard", level: 1 }).waitFor();
 
-    const release = await holdScreenCode(page, "**/assets/exports-page-*.js");
+    const { release } = await holdRequests(page, "**/assets/exports-page-*.js");
     const requested = page.waitForRequest("**/assets/exports-page-*.js");
     await page.getByRole("link", { name: "Exports" }).click();
     // The request for the code has gone out; the dashboard stays meanwhile.
