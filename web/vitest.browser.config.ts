@@ -12,5 +12,7 @@ export default defineConfig({
     testTimeout: 30_000,
     hookTimeout: 60_000,
     restoreMocks: true,
+    // A poll waits for what the page does next, never for how soon: a busy machine may take longer than a second.
+    expect: { poll: { timeout: 10_000 } },
   },
 });
