@@ -57,6 +57,7 @@ function loadPage({ scripts = manifest.pages, fetch, reply } = {}) {
       intervals[id - 1] = null
     },
     URL,
+    TextEncoder,
   }
   window.window = window
   const context = vm.createContext(window)
@@ -329,6 +330,28 @@ describe('fallback to posted messages', () => {
     page.bridge.runCallback(page.posted[1].error, 'forbidden path: /etc/x')
     await assert.rejects(second, (error) => error === 'forbidden path: /etc/x')
   })
+})
+
+describe("posted messages past the shell's limit", () => {
+  const limit = manifest.messageCallBytes
+  // Texts the shell would drop unread for their size: one longer than the limit, and one shorter in characters
+  // but longer in UTF-8 bytes.
+  for (const [name, text] of [
+    ['ASCII', () => 'a'.repeat(limit)],
+    ['two-byte', () => '\u00e9'.repeat(limit / 2)],
+  ]) {
+    test(`are refused in the page with the shell's text (${name})`, async () => {
+      const page = loadPage()
+      const first = page.bridge.invoke('greet', { name: 'Ann' })
+      await settle()
+      page.bridge.runCallback(page.posted[0].callback, 'Hello, Ann!')
+      await first
+
+      const large = page.bridge.invoke('greet', { name: text() })
+      await assert.rejects(large, (error) => error === manifest.oversizedMessage)
+      assert.equal(page.posted.length, 1)
+    })
+  }
 })
 
 describe('callbacks', () => {

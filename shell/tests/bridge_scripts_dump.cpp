@@ -1,6 +1,7 @@
 // Writes the page scripts a web view injects, rendered as at start-up, into a folder for the page-side tests
 // (bridge_page_scripts_js_test.mjs): pages/NN.js in injection order, parts/ with the core and event scripts
-// alone, and manifest.json naming them with the invocation key used.
+// alone, and manifest.json naming them with the invocation key used and the limit of a posted message.
+#include "bridge/call_reading.h"
 #include "bridge/page_script_sources.h"
 #include "bridge/page_scripts.h"
 
@@ -35,7 +36,10 @@ int main(int argc, char** argv) {
         const std::vector<std::string> groups{opener_page_script(), path_page_script(), event_page_script(),
                                               window_page_script()};
         const auto scripts = render_page_scripts(render_bridge_script(key), "main", "main-view", groups);
-        nlohmann::json manifest = {{"key", key}, {"pages", nlohmann::json::array()}};
+        nlohmann::json manifest = {{"key", key},
+                                   {"pages", nlohmann::json::array()},
+                                   {"messageCallBytes", max_message_call_bytes},
+                                   {"oversizedMessage", oversized_message_text()}};
         for (std::size_t i = 0; i < scripts.size(); ++i) {
             const std::string name = "pages/" + std::to_string(10 + i) + ".js";
             write(folder / name, scripts[i]);

@@ -1,6 +1,7 @@
 #include "bridge/page_scripts.h"
 
 #include "bridge/bridge_protocol.h"
+#include "bridge/call_reading.h"
 #include "bridge/json_text.h"
 #include "bridge/page_script_sources.h"
 
@@ -60,6 +61,8 @@ std::string protocol_names() {
         {"partOffsetHeader", std::string(part_offset_header)},
         {"bodyLengthHeader", std::string(body_length_header)},
         {"partStored", std::string(part_stored_marker)},
+        {"messageCallBytes", max_message_call_bytes},
+        {"oversizedMessage", oversized_message_text()},
     };
     return json_text(names);
 }

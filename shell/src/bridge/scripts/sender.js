@@ -30,6 +30,10 @@
   const PromiseType = Promise
   const promiseAll = Promise.all
   const promiseThen = Promise.prototype.then
+  const Encoder = window.TextEncoder
+  const encodeText = Encoder && Encoder.prototype.encode
+  const textEncoder = Encoder && new Encoder()
+  const byteLength = ownProperty(Object.getPrototypeOf(Uint8Array.prototype), 'length').get
   const logger = window.console
   const warn = logger.warn
 
@@ -103,22 +107,40 @@
     headers[name] = value
   }
 
+  // Whether a message of `fixed` ASCII bytes followed by `text` passes the shell's limit in UTF-8. The length
+  // alone settles most texts; only one that may be up to three times longer in bytes is encoded to be sure.
+  function messageTooLarge(fixed, text) {
+    const limit = protocol.messageCallBytes
+    if (fixed + text.length > limit) {
+      return true
+    }
+    if (fixed + 3 * text.length <= limit || !encodeText) {
+      return false
+    }
+    return fixed + apply(byteLength, apply(encodeText, textEncoder, [text]), []) > limit
+  }
+
   // The message is written out here rather than by JSON.stringify on an object holding the key, which would
-  // show it to any toJSON, replacer or getter a page set up; only the caller's own values are serialised.
+  // show it to any toJSON, replacer or getter a page set up; only the caller's own values are serialised. A
+  // message the shell would drop unread for its size is refused here, where the caller can still be answered.
   function sendByMessage(cmd, callback, error, payload, options) {
     if (!postToShell) {
       throw new Failure('the shell accepts no posted messages in this page')
     }
     const member = (name, text) => (text === undefined ? '' : `,${stringify(name)}:${text}`)
-    postToShell(
-      `{${stringify(protocol.invocationKeyMember)}:${stringify(invokeKey)}` +
-        member('cmd', stringify(cmd)) +
-        member('callback', stringify(callback)) +
-        member('error', stringify(error)) +
-        member('payload', serialize(payload)) +
-        member('options', serialize({ ...options, schemeBlocked: true })) +
-        '}',
-    )
+    const head = `{${stringify(protocol.invocationKeyMember)}:${stringify(invokeKey)}`
+    const rest =
+      member('cmd', stringify(cmd)) +
+      member('callback', stringify(callback)) +
+      member('error', stringify(error)) +
+      member('payload', serialize(payload)) +
+      member('options', serialize({ ...options, schemeBlocked: true })) +
+      '}'
+    if (messageTooLarge(head.length, rest)) {
+      bridge.runCallback(error, protocol.oversizedMessage)
+      return
+    }
+    postToShell(head + rest)
   }
 
   async function readAnswer(response) {
