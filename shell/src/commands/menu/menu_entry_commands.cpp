@@ -107,21 +107,20 @@ void add_menu_entry_commands(MenuCommands& commands) {
     entry_command(
         "set_icon", is_icon, "icon",
         [table](MenuNode& n, const CommandCall& call) -> CommandResult {
-            auto icon = optional_arg(call, "set_icon", "icon");
-            if (!icon) {
-                return failure(icon.error());
+            struct Args {
+                std::optional<std::uint32_t> icon;
+            };
+            const auto args = read_args<Args>(call, "set_icon", arg("icon", &Args::icon));
+            if (!args) {
+                return failure(args.error());
             }
-            if (!*icon) {
+            if (!args->icon) {
                 n.icon = nullptr;
                 return json(nullptr);
             }
-            const auto rid = u32_arg(call, "set_icon", "icon");
-            if (!rid) {
-                return failure(rid.error());
-            }
-            auto image = table->get<const RgbaImage>(*rid);
+            auto image = table->get<const RgbaImage>(*args->icon);
             if (!image) {
-                return failure("no image has the resource id " + std::to_string(*rid));
+                return failure("no image has the resource id " + std::to_string(*args->icon));
             }
             n.icon = std::move(image);
             return json(nullptr);
