@@ -178,9 +178,11 @@ TEST_F(MenuGroup, RefusesTheFirstWrongArgumentOfNew) {
     }
 }
 
-TEST_F(MenuGroup, RefusesTheFirstWrongArgumentOfPositionAndIconCommands) {
+TEST_F(MenuGroup, RefusesTheFirstWrongArgumentOfTheOtherCommands) {
     const json menu = make("Menu");
     const json icon = make("Icon");
+    const json item = make("MenuItem");
+    const json check = make("Check");
     struct Case {
         const char* command;
         json args;
@@ -209,6 +211,33 @@ TEST_F(MenuGroup, RefusesTheFirstWrongArgumentOfPositionAndIconCommands) {
          "number"},
         {"set_icon", {{"rid", icon}, {"icon", 999}}, "no image has the resource id 999"},
         {"set_icon", {{"rid", icon}}, nullptr},
+        {"set_text", {{"rid", menu}, {"text", 5}}, "a Menu has no text"},
+        {"set_text",
+         {{"rid", item}, {"text", 5}},
+         "invalid args `text` for command `set_text`: invalid type: integer `5`, expected a borrowed string"},
+        {"set_enabled",
+         {{"rid", item}},
+         "invalid args `enabled` for command `set_enabled`: command set_enabled missing required key "
+         "enabled"},
+        {"set_checked", {{"rid", item}, {"checked", "x"}}, "a MenuItem has no checked state"},
+        {"set_checked",
+         {{"rid", check}, {"checked", "x"}},
+         "invalid args `checked` for command `set_checked`: invalid type: string \"x\", expected a boolean"},
+        {"set_accelerator",
+         {{"rid", item}, {"accelerator", 5}},
+         "invalid args `accelerator` for command `set_accelerator`: invalid type: integer `5`, expected a "
+         "borrowed string"},
+        {"set_accelerator", {{"rid", item}, {"accelerator", nullptr}}, nullptr},
+        {"popup",
+         {{"rid", menu}, {"window", 5}, {"at", 5}},
+         "invalid args `window` for command `popup`: invalid type: integer `5`, expected a borrowed string"},
+        {"popup",
+         {{"rid", menu}, {"at", {{"x", 1}}}},
+         "invalid args `at` for command `popup`: invalid type: expected a map with numbers x and y"},
+        {"popup",
+         {{"rid", menu}, {"at", {{"x", 1}, {"y", "2"}}}},
+         "invalid args `at` for command `popup`: invalid type: expected a map with numbers x and y"},
+        {"popup", {{"rid", menu}, {"at", nullptr}}, nullptr},
     };
     for (const Case& c : cases) {
         const json answer = json_answer(run_command(menus, c.command, c.args));
