@@ -8,6 +8,8 @@
 #include "commands/application_command.h"
 #include "commands/builtin_groups.h"
 #include "commands/local_command_groups.h"
+#include "commands/opener/opener_group.h"
+#include "commands/path/path_group.h"
 #include "file_scheme.h"
 #include "platform/background_work.h"
 #include "platform/command_bridge.h"

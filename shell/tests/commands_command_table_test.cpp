@@ -2,6 +2,8 @@
 #include "bridge/bridge_protocol.h"
 #include "commands/builtin_groups.h"
 #include "commands/local_command_groups.h"
+#include "commands/opener/opener_group.h"
+#include "commands/path/path_group.h"
 #include "commands_fake_hosts.h"
 #include "permissions/permission_catalogue.h"
 

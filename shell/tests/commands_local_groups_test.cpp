@@ -1,5 +1,7 @@
 #include "bridge/dispatch.h"
 #include "commands/local_command_groups.h"
+#include "commands/opener/opener_group.h"
+#include "commands/path/path_group.h"
 #include "commands_fake_hosts.h"
 
 #include <cstdlib>

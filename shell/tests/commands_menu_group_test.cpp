@@ -119,6 +119,132 @@ TEST_F(MenuGroup, RefusesWhatAMenuCannotDo) {
     EXPECT_EQ(host.changes, 1);
 }
 
+// Which argument a call is refused for when several are wrong: kind, the options map, the entry's own
+// options, the kind's options, the handler, the entries, the id. Options a kind does not have are not read.
+TEST_F(MenuGroup, RefusesTheFirstWrongArgumentOfNew) {
+    struct Case {
+        json args;
+        json answer; // an error text, or the `id` of the entry made
+    };
+    const Case cases[] = {
+        {json::object(), "invalid args `kind` for command `new`: command new missing required key kind"},
+        {{{"kind", 5}},
+         "invalid args `kind` for command `new`: invalid type: integer `5`, expected a borrowed string"},
+        {{{"kind", "Tray"}, {"options", 5}},
+         "invalid args `kind` for command `new`: unknown menu kind \"Tray\""},
+        {{{"kind", "MenuItem"}, {"options", 5}},
+         "invalid args `options` for command `new`: invalid type: expected a map"},
+        {{{"kind", "MenuItem"}, {"options", {{"text", 5}, {"enabled", "x"}}}},
+         "invalid args `text` for command `new`: invalid type: integer `5`, expected a borrowed string"},
+        {{{"kind", "MenuItem"}, {"options", {{"accelerator", 5}, {"enabled", "x"}}}},
+         "invalid args `accelerator` for command `new`: invalid type: integer `5`, expected a borrowed "
+         "string"},
+        {{{"kind", "Check"}, {"options", {{"enabled", "x"}, {"checked", "y"}}}},
+         "invalid args `enabled` for command `new`: invalid type: expected a boolean"},
+        {{{"kind", "Check"}, {"options", {{"checked", "y"}}}, {"handler", "h"}},
+         "invalid args `checked` for command `new`: invalid type: expected a boolean"},
+        {{{"kind", "Predefined"}, {"options", {{"item", 5}}}, {"handler", "h"}},
+         "invalid args `item` for command `new`: invalid type: integer `5`, expected a borrowed string"},
+        {{{"kind", "Predefined"}, {"options", {{"id", "p"}}}},
+         "invalid args `item` for command `new`: unknown predefined menu entry"},
+        {{{"kind", "MenuItem"}, {"options", {{"item", 5}, {"icon", "x"}, {"id", "plain"}}}}, "plain"},
+        {{{"kind", "Icon"}, {"options", {{"icon", "x"}}}, {"handler", "h"}},
+         "invalid args `icon` for command `new`: invalid value: \"x\", expected an unsigned 32-bit number"},
+        {{{"kind", "Icon"}, {"options", {{"icon", 999}}}, {"handler", "h"}},
+         "no image has the resource id 999"},
+        {{{"kind", "Icon"}, {"options", {{"icon", nullptr}, {"id", "bare"}}}}, "bare"},
+        {{{"kind", "Submenu"}, {"options", {{"items", "x"}, {"id", 5}}}, {"handler", "h"}},
+         "invalid args `handler` for command `new`: invalid value: \"h\", expected an unsigned 32-bit "
+         "number"},
+        {{{"kind", "MenuItem"}, {"handler", -1}},
+         "invalid args `handler` for command `new`: invalid value: -1, expected an unsigned 32-bit number"},
+        {{{"kind", "Submenu"}, {"options", {{"items", "x"}, {"id", 5}}}},
+         "invalid args `items` for command `new`: invalid type: expected a sequence of resource ids"},
+        {{{"kind", "Submenu"}, {"options", {{"items", {999}}, {"id", 5}}}},
+         "no menu entry has the resource id 999"},
+        {{{"kind", "MenuItem"}, {"options", {{"items", nullptr}, {"id", 5}}}},
+         "invalid args `items` for command `new`: only a menu or submenu holds entries"},
+        {{{"kind", "MenuItem"}, {"options", {{"id", 5}}}},
+         "invalid args `id` for command `new`: invalid type: integer `5`, expected a borrowed string"},
+        {{{"kind", "MenuItem"},
+          {"options", {{"id", "nulls"}, {"text", nullptr}, {"enabled", nullptr}}},
+          {"handler", nullptr}},
+         "nulls"},
+    };
+    for (const Case& c : cases) {
+        const json answer = json_answer(run_command(menus, "new", c.args));
+        EXPECT_EQ(answer.contains("error") ? answer.at("error") : answer.value("id", json()), c.answer)
+            << c.args;
+    }
+}
+
+TEST_F(MenuGroup, RefusesTheFirstWrongArgumentOfTheOtherCommands) {
+    const json menu = make("Menu");
+    const json icon = make("Icon");
+    const json item = make("MenuItem");
+    const json check = make("Check");
+    struct Case {
+        const char* command;
+        json args;
+        json answer;
+    };
+    const Case cases[] = {
+        {"insert",
+         {{"rid", menu}, {"items", {999}}, {"position", "x"}},
+         "no menu entry has the resource id 999"},
+        {"insert",
+         {{"rid", menu}, {"items", json::array()}, {"position", "x"}},
+         "invalid args `position` for command `insert`: invalid value: \"x\", expected an unsigned 32-bit "
+         "number"},
+        {"insert",
+         {{"rid", menu}, {"items", json::array()}},
+         "invalid args `position` for command `insert`: command insert missing required key position"},
+        {"remove_at", {{"rid", 999}, {"position", "x"}}, "no menu or menu entry has the resource id 999"},
+        {"remove_at",
+         {{"rid", menu}, {"position", -1}},
+         "invalid args `position` for command `remove_at`: invalid value: -1, expected an unsigned 32-bit "
+         "number"},
+        {"set_icon", {{"rid", menu}, {"icon", "x"}}, "a Menu has no icon"},
+        {"set_icon",
+         {{"rid", icon}, {"icon", "x"}},
+         "invalid args `icon` for command `set_icon`: invalid value: \"x\", expected an unsigned 32-bit "
+         "number"},
+        {"set_icon", {{"rid", icon}, {"icon", 999}}, "no image has the resource id 999"},
+        {"set_icon", {{"rid", icon}}, nullptr},
+        {"set_text", {{"rid", menu}, {"text", 5}}, "a Menu has no text"},
+        {"set_text",
+         {{"rid", item}, {"text", 5}},
+         "invalid args `text` for command `set_text`: invalid type: integer `5`, expected a borrowed string"},
+        {"set_enabled",
+         {{"rid", item}},
+         "invalid args `enabled` for command `set_enabled`: command set_enabled missing required key "
+         "enabled"},
+        {"set_checked", {{"rid", item}, {"checked", "x"}}, "a MenuItem has no checked state"},
+        {"set_checked",
+         {{"rid", check}, {"checked", "x"}},
+         "invalid args `checked` for command `set_checked`: invalid type: string \"x\", expected a boolean"},
+        {"set_accelerator",
+         {{"rid", item}, {"accelerator", 5}},
+         "invalid args `accelerator` for command `set_accelerator`: invalid type: integer `5`, expected a "
+         "borrowed string"},
+        {"set_accelerator", {{"rid", item}, {"accelerator", nullptr}}, nullptr},
+        {"popup",
+         {{"rid", menu}, {"window", 5}, {"at", 5}},
+         "invalid args `window` for command `popup`: invalid type: integer `5`, expected a borrowed string"},
+        {"popup",
+         {{"rid", menu}, {"at", {{"x", 1}}}},
+         "invalid args `at` for command `popup`: invalid type: expected a map with numbers x and y"},
+        {"popup",
+         {{"rid", menu}, {"at", {{"x", 1}, {"y", "2"}}}},
+         "invalid args `at` for command `popup`: invalid type: expected a map with numbers x and y"},
+        {"popup", {{"rid", menu}, {"at", nullptr}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const json answer = json_answer(run_command(menus, c.command, c.args));
+        EXPECT_EQ(answer.contains("error") ? answer.at("error") : answer, c.answer) << c.command << c.args;
+    }
+}
+
 TEST_F(MenuGroup, ShowsMenusAndReportsActivationsToThePage) {
     const json check = make("Check", {{"id", "wrap"}}, {{"handler", 55}});
     const json menu = make("Menu", {{"items", {check}}});

@@ -25,6 +25,9 @@ constexpr ArgField<Args, Value> arg(std::string_view name, Value Args::*member) 
     return {name, member};
 }
 
+template <typename Value> constexpr bool is_optional = false;
+template <typename Value> constexpr bool is_optional<std::optional<Value>> = true;
+
 // Reads one argument by the type of the member that takes it, with that type's refusals. A type of a
 // command's own reads itself through a static `read` with the same parameters.
 template <typename Value>
@@ -48,10 +51,23 @@ std::expected<Value, std::string> read_arg(const CommandCall& call, std::string_
         return string_list_arg(call, command, argument);
     } else if constexpr (std::is_same_v<Value, Bytes>) {
         return byte_list_arg(call, command, argument);
-    } else {
-        static_assert(std::is_same_v<Value, std::optional<nlohmann::json>>,
-                      "no reader for this argument type");
+    } else if constexpr (std::is_same_v<Value, std::optional<nlohmann::json>>) {
         return optional_arg(call, command, argument);
+    } else {
+        static_assert(is_optional<Value>, "no reader for this argument type");
+        // Absent or null gives nothing; any other value is read as the argument it holds.
+        auto present = optional_arg(call, command, argument);
+        if (!present) {
+            return std::unexpected(std::move(present.error()));
+        }
+        if (!*present) {
+            return Value{};
+        }
+        auto value = read_arg<typename Value::value_type>(call, command, argument);
+        if (!value) {
+            return std::unexpected(std::move(value.error()));
+        }
+        return Value{std::move(*value)};
     }
 }
 

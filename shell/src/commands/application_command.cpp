@@ -1,17 +1,23 @@
 #include "commands/application_command.h"
 
+#include "bridge/read_args.h"
+
 namespace tolvarin {
 
 bool handle_application_command(const CommandCall& call, const Responder& respond) {
     if (call.key != "greet") {
         return false;
     }
-    const auto name = string_arg(call, "greet", "name");
-    if (!name) {
-        respond(std::unexpected(name.error()));
+    struct Args {
+        std::string name;
+    };
+    const auto args = read_args<Args>(call, "greet", arg("name", &Args::name));
+    if (!args) {
+        respond(std::unexpected(args.error()));
         return true;
     }
-    respond(nlohmann::json("Hello, " + *name + "! You have been greeted from the native side of the shell."));
+    respond(nlohmann::json("Hello, " + args->name +
+                           "! You have been greeted from the native side of the shell."));
     return true;
 }
 

@@ -1,27 +1,10 @@
 #include "commands/local_command_groups.h"
 
 #include "acl/command_scopes.h"
-#include "bridge/page_scripts.h"
 #include "commands/fs/write_file.h"
-#include "commands/opener/open_url.h"
-#include "commands/opener/reveal_item_in_dir.h"
 #include "commands/path/folder_variables.h"
-#include "commands/path/path_commands.h"
 
 namespace tolvarin {
-
-CommandGroup make_opener_group(TaskRunner runner, std::shared_ptr<DesktopServices> desktop) {
-    CommandGroup group("opener", opener_page_script());
-    group.add("open_url", answer_in_background(runner, [desktop](const CommandCall& call) {
-                  return opener_open_url(
-                      call, [&call](std::string_view url) { return is_url_allowed(call.scopes, url); },
-                      *desktop);
-              }));
-    group.add("reveal_item_in_dir", answer_in_background(runner, [desktop](const CommandCall& call) {
-                  return opener_reveal_item_in_dir(call, *desktop);
-              }));
-    return group;
-}
 
 CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolver> folders) {
     CommandGroup group("fs");
@@ -37,21 +20,6 @@ CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolv
             call, *folders,
             [&](const std::string& path) { return is_path_allowed(call.scopes, path, variables); }, runner);
     });
-    return group;
-}
-
-CommandGroup make_path_group(std::shared_ptr<const FolderResolver> folders) {
-    CommandGroup group("path", path_page_script());
-    group.add("resolve_directory", answer_now([folders](const CommandCall& call) {
-                  return path_resolve_directory(call, *folders);
-              }));
-    group.add("join", answer_now(path_join));
-    group.add("resolve", answer_now(path_resolve));
-    group.add("normalize", answer_now(path_normalize));
-    group.add("dirname", answer_now(path_dirname));
-    group.add("extname", answer_now(path_extname));
-    group.add("basename", answer_now(path_basename));
-    group.add("is_absolute", answer_now(path_is_absolute));
     return group;
 }
 

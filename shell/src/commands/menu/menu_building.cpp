@@ -7,111 +7,152 @@ namespace {
 
 using nlohmann::json;
 
-std::expected<std::shared_ptr<MenuNode>, std::string> new_node(MenuState& state, const CommandCall& call) {
-    const auto kind_name = string_arg(call, "new", "kind");
-    if (!kind_name) {
-        return std::unexpected(kind_name.error());
-    }
-    const auto kind = menu_kind_from_name(*kind_name);
-    if (!kind) {
-        return std::unexpected(
-            invalid_args("new", "kind", "unknown menu kind " + echo_json(json(*kind_name))));
-    }
-    auto node = std::make_shared<MenuNode>();
-    node->kind = *kind;
-    node->webview_label = call.webview_label;
+// A menu kind by its name.
+struct MenuKindArg {
+    MenuKind kind = MenuKind::item;
 
-    auto options_value = optional_arg(call, "new", "options");
-    if (!options_value) {
-        return std::unexpected(options_value.error());
+    static std::expected<MenuKindArg, std::string> read(const CommandCall& call, std::string_view command,
+                                                        std::string_view argument) {
+        auto name = string_arg(call, command, argument);
+        if (!name) {
+            return std::unexpected(std::move(name.error()));
+        }
+        const auto kind = menu_kind_from_name(*name);
+        if (!kind) {
+            return std::unexpected(
+                invalid_args(command, argument, "unknown menu kind " + echo_json(json(*name))));
+        }
+        return MenuKindArg{*kind};
     }
-    const json options = options_value->value_or(json::object());
-    if (!options.is_object()) {
-        return std::unexpected(invalid_args("new", "options", "invalid type: expected a map"));
-    }
-    CommandCall option_call;
-    option_call.payload = options;
-    const auto text_option = [&](const char* name) -> std::expected<std::optional<std::string>, std::string> {
-        return optional_string_arg(option_call, "new", name);
-    };
-    const auto flag_option = [&](const char* name, bool fallback) -> std::expected<bool, std::string> {
-        auto value = optional_arg(option_call, "new", name);
+};
+
+// An entry's on/off option, `fallback` when it is absent or null.
+template <bool fallback> struct MenuFlag {
+    bool on = fallback;
+
+    static std::expected<MenuFlag, std::string> read(const CommandCall& call, std::string_view command,
+                                                     std::string_view argument) {
+        auto value = optional_arg(call, command, argument);
         if (!value) {
-            return std::unexpected(value.error());
+            return std::unexpected(std::move(value.error()));
         }
         if (!*value) {
-            return fallback;
+            return MenuFlag{};
         }
         if (!(*value)->is_boolean()) {
-            return std::unexpected(invalid_args("new", name, "invalid type: expected a boolean"));
+            return std::unexpected(invalid_args(command, argument, "invalid type: expected a boolean"));
         }
-        return (*value)->get<bool>();
+        return MenuFlag{(*value)->get<bool>()};
+    }
+};
+
+// The desktop entry a predefined entry performs; it must be one the desktop has.
+struct PredefinedItem {
+    std::string name;
+    std::string_view text;
+
+    static std::expected<PredefinedItem, std::string> read(const CommandCall& call, std::string_view command,
+                                                           std::string_view argument) {
+        auto name = optional_string_arg(call, command, argument);
+        if (!name) {
+            return std::unexpected(std::move(name.error()));
+        }
+        const auto text = name->has_value() ? predefined_text(**name) : std::nullopt;
+        if (!text) {
+            return std::unexpected(invalid_args(command, argument, "unknown predefined menu entry"));
+        }
+        return PredefinedItem{std::move(**name), *text};
+    }
+};
+
+// The options map of a new entry, with the options every kind has. The others are read from `map` by
+// kind, after these and in the order a page is told of them.
+struct EntryOptions {
+    CommandCall map;
+    std::optional<std::string> text;
+    std::optional<std::string> accelerator;
+    MenuFlag<true> enabled;
+    MenuFlag<false> checked;
+
+    bool has(const char* name) const { return std::get<json>(map.payload).contains(name); }
+
+    static std::expected<EntryOptions, std::string> read(const CommandCall& call, std::string_view command,
+                                                         std::string_view argument) {
+        auto value = optional_arg(call, command, argument);
+        if (!value) {
+            return std::unexpected(std::move(value.error()));
+        }
+        CommandCall map;
+        map.payload = value->value_or(json::object());
+        if (!std::get<json>(map.payload).is_object()) {
+            return std::unexpected(invalid_args(command, argument, "invalid type: expected a map"));
+        }
+        auto options = read_args<EntryOptions>(
+            map, command, arg("text", &EntryOptions::text), arg("accelerator", &EntryOptions::accelerator),
+            arg("enabled", &EntryOptions::enabled), arg("checked", &EntryOptions::checked));
+        if (options) {
+            options->map = std::move(map);
+        }
+        return options;
+    }
+};
+
+std::expected<std::shared_ptr<MenuNode>, std::string> new_node(MenuState& state, const CommandCall& call) {
+    struct Args {
+        MenuKindArg kind;
+        EntryOptions options;
     };
+    const auto args = read_args<Args>(call, "new", arg("kind", &Args::kind), arg("options", &Args::options));
+    if (!args) {
+        return std::unexpected(args.error());
+    }
+    const MenuKind kind = args->kind.kind;
+    const EntryOptions& options = args->options;
+    auto node = std::make_shared<MenuNode>();
+    node->kind = kind;
+    node->webview_label = call.webview_label;
+    node->text = options.text.value_or("");
+    node->accelerator = options.accelerator;
+    node->enabled = options.enabled.on;
+    node->checked = kind == MenuKind::check && options.checked.on;
 
-    auto text = text_option("text");
-    auto accelerator = text_option("accelerator");
-    auto enabled = flag_option("enabled", true);
-    auto checked = flag_option("checked", false);
-    for (const auto* problem : {&text, &accelerator}) {
-        if (!*problem) {
-            return std::unexpected(problem->error());
-        }
-    }
-    if (!enabled) {
-        return std::unexpected(enabled.error());
-    }
-    if (!checked) {
-        return std::unexpected(checked.error());
-    }
-    node->text = text->value_or("");
-    node->accelerator = *accelerator;
-    node->enabled = *enabled;
-    node->checked = *kind == MenuKind::check && *checked;
-
-    if (*kind == MenuKind::predefined) {
-        auto item = text_option("item");
+    if (kind == MenuKind::predefined) {
+        const auto item = read_arg<PredefinedItem>(options.map, "new", "item");
         if (!item) {
             return std::unexpected(item.error());
         }
-        const auto default_text = item->has_value() ? predefined_text(**item) : std::nullopt;
-        if (!default_text) {
-            return std::unexpected(invalid_args("new", "item", "unknown predefined menu entry"));
-        }
-        node->predefined = **item;
-        if (!text->has_value()) {
-            node->text = *default_text;
-        }
+        node->predefined = item->name;
+        node->text = options.text.value_or(std::string(item->text));
     }
-    if (*kind == MenuKind::icon && options.contains("icon") && !options["icon"].is_null()) {
-        const auto rid = u32_arg(option_call, "new", "icon");
+    if (kind == MenuKind::icon) {
+        const auto rid = read_arg<std::optional<std::uint32_t>>(options.map, "new", "icon");
         if (!rid) {
             return std::unexpected(rid.error());
         }
-        node->icon = state.resources->get<const RgbaImage>(*rid);
-        if (!node->icon) {
-            return std::unexpected("no image has the resource id " + std::to_string(*rid));
+        if (*rid) {
+            node->icon = state.resources->get<const RgbaImage>(**rid);
+            if (!node->icon) {
+                return std::unexpected("no image has the resource id " + std::to_string(**rid));
+            }
         }
     }
-    if (auto handler = optional_arg(call, "new", "handler"); !handler) {
+    // The handler sits beside the options but is refused after the options of the kind and before the
+    // entries and the id.
+    const auto handler = read_arg<std::optional<std::uint32_t>>(call, "new", "handler");
+    if (!handler) {
         return std::unexpected(handler.error());
-    } else if (*handler) {
-        const auto id = u32_arg(call, "new", "handler");
-        if (!id) {
-            return std::unexpected(id.error());
-        }
-        node->handler = *id;
     }
+    node->handler = *handler;
     if (is_container(*node)) {
-        auto items = state.entries(option_call, "new", *node);
+        auto items = state.entries(options.map, "new", *node);
         if (!items) {
             return std::unexpected(items.error());
         }
         node->items = std::move(*items);
-    } else if (options.contains("items")) {
+    } else if (options.has("items")) {
         return std::unexpected(invalid_args("new", "items", "only a menu or submenu holds entries"));
     }
-
-    auto id = text_option("id");
+    const auto id = read_arg<std::optional<std::string>>(options.map, "new", "id");
     if (!id) {
         return std::unexpected(id.error());
     }

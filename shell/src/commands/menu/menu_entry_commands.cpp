@@ -38,90 +38,57 @@ void add_menu_entry_commands(MenuCommands& commands) {
     };
     const auto is_icon = [](MenuKind kind) { return kind == MenuKind::icon; };
 
+    // A command that sets one property of an entry from the argument of the same type.
+    const auto setter = [&]<typename Value>(std::string name, std::function<bool(MenuKind)> applies,
+                                            std::string property, std::string_view argument,
+                                            Value MenuNode::*member) {
+        entry_command(
+            name, std::move(applies), std::move(property),
+            [name, argument, member](MenuNode& n, const CommandCall& call) -> CommandResult {
+                struct Args {
+                    Value value;
+                };
+                auto args = read_args<Args>(call, name, arg(argument, &Args::value));
+                if (!args) {
+                    return failure(args.error());
+                }
+                n.*member = std::move(args->value);
+                return json(nullptr);
+            },
+            true);
+    };
+
     entry_command(
         "text", has_text, "text",
         [](MenuNode& n, const CommandCall&) -> CommandResult { return json(n.text); }, false);
-    entry_command(
-        "set_text", has_text, "text",
-        [](MenuNode& n, const CommandCall& call) -> CommandResult {
-            struct Args {
-                std::string text;
-            };
-            auto args = read_args<Args>(call, "set_text", arg("text", &Args::text));
-            if (!args) {
-                return failure(args.error());
-            }
-            n.text = std::move(args->text);
-            return json(nullptr);
-        },
-        true);
+    setter("set_text", has_text, "text", "text", &MenuNode::text);
     entry_command(
         "is_enabled", has_state, "enabled state",
         [](MenuNode& n, const CommandCall&) -> CommandResult { return json(n.enabled); }, false);
-    entry_command(
-        "set_enabled", has_state, "enabled state",
-        [](MenuNode& n, const CommandCall& call) -> CommandResult {
-            struct Args {
-                bool enabled = false;
-            };
-            const auto args = read_args<Args>(call, "set_enabled", arg("enabled", &Args::enabled));
-            if (!args) {
-                return failure(args.error());
-            }
-            n.enabled = args->enabled;
-            return json(nullptr);
-        },
-        true);
+    setter("set_enabled", has_state, "enabled state", "enabled", &MenuNode::enabled);
     entry_command(
         "is_checked", is_check, "checked state",
         [](MenuNode& n, const CommandCall&) -> CommandResult { return json(n.checked); }, false);
-    entry_command(
-        "set_checked", is_check, "checked state",
-        [](MenuNode& n, const CommandCall& call) -> CommandResult {
-            struct Args {
-                bool checked = false;
-            };
-            const auto args = read_args<Args>(call, "set_checked", arg("checked", &Args::checked));
-            if (!args) {
-                return failure(args.error());
-            }
-            n.checked = args->checked;
-            return json(nullptr);
-        },
-        true);
-    entry_command(
-        "set_accelerator", has_accelerator, "accelerator",
-        [](MenuNode& n, const CommandCall& call) -> CommandResult {
-            struct Args {
-                std::optional<std::string> accelerator;
-            };
-            auto args = read_args<Args>(call, "set_accelerator", arg("accelerator", &Args::accelerator));
-            if (!args) {
-                return failure(args.error());
-            }
-            n.accelerator = std::move(args->accelerator);
-            return json(nullptr);
-        },
-        true);
+    setter("set_checked", is_check, "checked state", "checked", &MenuNode::checked);
+    setter("set_accelerator", has_accelerator, "accelerator", "accelerator", &MenuNode::accelerator);
     const ResourceTable* table = commands.state().resources.get();
     entry_command(
         "set_icon", is_icon, "icon",
         [table](MenuNode& n, const CommandCall& call) -> CommandResult {
-            auto icon = optional_arg(call, "set_icon", "icon");
-            if (!icon) {
-                return failure(icon.error());
+            struct Args {
+                std::optional<std::uint32_t> icon;
+            };
+            const auto args = read_args<Args>(call, "set_icon", arg("icon", &Args::icon));
+            if (!args) {
+                return failure(args.error());
             }
-            if (!*icon) {
+            if (!args->icon) {
                 n.icon = nullptr;
                 return json(nullptr);
             }
-            const auto rid = u32_arg(call, "set_icon", "icon");
-            if (!rid) {
-                return failure(rid.error());
-            }
-            auto image = table->get<const RgbaImage>(*rid);
+            auto image = table->get<const RgbaImage>(*args->icon);
             if (!image) {
-                return failure("no image has the resource id " + std::to_string(*rid));
+                return failure("no image has the resource id " + std::to_string(*args->icon));
             }
             n.icon = std::move(image);
             return json(nullptr);

@@ -6,6 +6,14 @@
 namespace tolvarin {
 using nlohmann::json;
 
+namespace {
+
+struct PositionArgs {
+    std::uint32_t position = 0;
+};
+
+} // namespace
+
 void add_menu_listing_commands(MenuCommands& commands) {
     const auto insert_at =
         [](std::string command,
@@ -39,15 +47,17 @@ void add_menu_listing_commands(MenuCommands& commands) {
                     insert_at("prepend",
                               [](const CommandCall&,
                                  const MenuNode&) -> std::expected<std::size_t, std::string> { return 0; }));
-    commands.change("insert", insert_at("insert",
-                                        [](const CommandCall& call,
-                                           const MenuNode& m) -> std::expected<std::size_t, std::string> {
-                                            const auto position = u32_arg(call, "insert", "position");
-                                            if (!position) {
-                                                return std::unexpected(position.error());
-                                            }
-                                            return std::min<std::size_t>(*position, m.items.size());
-                                        }));
+    commands.change(
+        "insert",
+        insert_at("insert",
+                  [](const CommandCall& call, const MenuNode& m) -> std::expected<std::size_t, std::string> {
+                      const auto args =
+                          read_args<PositionArgs>(call, "insert", arg("position", &PositionArgs::position));
+                      if (!args) {
+                          return std::unexpected(args.error());
+                      }
+                      return std::min<std::size_t>(args->position, m.items.size());
+                  }));
     commands.change("remove", [](MenuState& s, const CommandCall& call) -> CommandResult {
         auto menu = s.container(call, "remove");
         if (!menu) {
@@ -71,16 +81,17 @@ void add_menu_listing_commands(MenuCommands& commands) {
         if (!menu) {
             return failure(menu.error());
         }
-        const auto position = u32_arg(call, "remove_at", "position");
-        if (!position) {
-            return failure(position.error());
+        const auto args =
+            read_args<PositionArgs>(call, "remove_at", arg("position", &PositionArgs::position));
+        if (!args) {
+            return failure(args.error());
         }
         auto& list = (*menu)->items;
-        if (*position >= list.size()) {
+        if (args->position >= list.size()) {
             return json(nullptr);
         }
-        const json removed = entry_json(*list[*position]);
-        list.erase(list.begin() + *position);
+        const json removed = entry_json(*list[args->position]);
+        list.erase(list.begin() + args->position);
         s.menus.menus_changed();
         return removed;
     });

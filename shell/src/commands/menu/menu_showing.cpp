@@ -5,6 +5,32 @@
 namespace tolvarin {
 using nlohmann::json;
 
+namespace {
+
+// Where on the window a menu pops up.
+struct MenuPoint {
+    double x = 0;
+    double y = 0;
+
+    static std::expected<MenuPoint, std::string> read(const CommandCall& call, std::string_view command,
+                                                      std::string_view argument) {
+        auto value = optional_arg(call, command, argument);
+        if (!value) {
+            return std::unexpected(std::move(value.error()));
+        }
+        const auto is_number = [&](const char* axis) {
+            return (*value)->is_object() && (*value)->contains(axis) && (**value)[axis].is_number();
+        };
+        if (!*value || !is_number("x") || !is_number("y")) {
+            return std::unexpected(
+                invalid_args(command, argument, "invalid type: expected a map with numbers x and y"));
+        }
+        return MenuPoint{(**value)["x"].get<double>(), (**value)["y"].get<double>()};
+    }
+};
+
+} // namespace
+
 void add_menu_showing_commands(MenuCommands& commands) {
     commands.add("popup", [](MenuState& s, const CommandCall& call) -> CommandResult {
         auto menu = s.container(call, "popup");
@@ -13,7 +39,7 @@ void add_menu_showing_commands(MenuCommands& commands) {
         }
         struct Args {
             std::optional<std::string> window;
-            std::optional<json> at;
+            std::optional<MenuPoint> at;
         };
         const auto args = read_args<Args>(call, "popup", arg("window", &Args::window), arg("at", &Args::at));
         if (!args) {
@@ -21,13 +47,7 @@ void add_menu_showing_commands(MenuCommands& commands) {
         }
         std::optional<std::pair<double, double>> position;
         if (args->at) {
-            const json& point = *args->at;
-            if (!point.is_object() || !point.contains("x") || !point.contains("y") ||
-                !point["x"].is_number() || !point["y"].is_number()) {
-                return failure(
-                    invalid_args("popup", "at", "invalid type: expected a map with numbers x and y"));
-            }
-            position = std::pair{point["x"].get<double>(), point["y"].get<double>()};
+            position = std::pair{args->at->x, args->at->y};
         }
         auto shown = s.menus.popup(*menu, args->window.value_or(call.window_label), position, s.activation());
         if (!shown) {

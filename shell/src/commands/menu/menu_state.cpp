@@ -3,6 +3,7 @@
 #include "bridge/bridge_protocol.h"
 #include "bridge/json_text.h"
 #include "bridge/page_echo.h"
+#include "bridge/read_args.h"
 
 #include <array>
 #include <utility>
@@ -50,13 +51,16 @@ json entry_json(const MenuNode& node) {
 
 std::expected<std::shared_ptr<MenuNode>, std::string>
 MenuState::node(const CommandCall& call, std::string_view command, std::string_view argument) const {
-    const auto rid = u32_arg(call, command, argument);
-    if (!rid) {
-        return std::unexpected(rid.error());
+    struct Args {
+        std::uint32_t rid = 0;
+    };
+    const auto args = read_args<Args>(call, command, arg(argument, &Args::rid));
+    if (!args) {
+        return std::unexpected(args.error());
     }
-    auto found = resources->get<MenuNode>(*rid);
+    auto found = resources->get<MenuNode>(args->rid);
     if (!found) {
-        return std::unexpected("no menu or menu entry has the resource id " + std::to_string(*rid));
+        return std::unexpected("no menu or menu entry has the resource id " + std::to_string(args->rid));
     }
     return found;
 }
