@@ -32,10 +32,13 @@ CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolv
                   });
               }));
     group.add_body_sink("write_file", [folders, runner](const CommandCall& call, std::uint64_t) {
-        const FolderVariables variables = folder_variables(*folders);
+        // The folders are looked at where the check runs: on a worker thread.
         return open_file_body_sink(
-            call, *folders,
-            [&](const std::string& path) { return is_path_allowed(call.scopes, path, variables); }, runner);
+            call, folders,
+            [folders, scopes = call.scopes](const std::string& path) {
+                return is_path_allowed(scopes, path, folder_variables(*folders));
+            },
+            runner);
     });
     return group;
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -254,42 +255,92 @@ std::expected<FileDescriptor, std::string> open_target(const Target& target, boo
     return file;
 }
 
+// Writes the bytes to the target, whole: for a body that was kept rather than written as it came.
+CommandResult write_whole(const Target& target, const std::vector<std::span<const std::uint8_t>>& bytes) {
+    auto file = open_target(target, true);
+    if (!file) {
+        return std::unexpected(file.error());
+    }
+    for (const auto piece : bytes) {
+        if (auto written = write_all(file->get(), piece); !written) {
+            return std::unexpected(write_failure(target.path, written.error()));
+        }
+    }
+    if (file->close() != 0) {
+        return std::unexpected(write_failure(target.path, system_error_text(errno)));
+    }
+    return nlohmann::json(nullptr);
+}
+
 // A large body written, part by part as the parts arrive, into an unnamed file in the target's folder, on
 // worker threads: by the time the last part is in, most of the body is already on its way to the disk. The
 // file gets the target's name only once all of it is written, so a body that is refused or abandoned
-// half-way leaves the target as it was.
+// half-way leaves the target as it was. Finding the folder and opening the file are file-system work too,
+// so they also run on a worker thread; parts that arrive before the file is open wait for it. When no file
+// can be opened there, the parts are kept in memory and written as a whole body is.
 class TempFileSink : public BodySink {
   public:
-    TempFileSink(FileDescriptor file, TaskRunner runner)
-        : state_(std::make_shared<State>(std::move(file))), runner_(std::move(runner)) {}
+    explicit TempFileSink(TaskRunner runner)
+        : state_(std::make_shared<State>()), runner_(std::move(runner)) {}
+
+    void open(CommandCall call, std::shared_ptr<const FolderResolver> folders, PathScopeCheck in_scope) {
+        runner_([state = state_, call = std::move(call), folders = std::move(folders),
+                 in_scope = std::move(in_scope)] {
+            std::optional<FileDescriptor> file;
+            if (auto target = checked_target(call, *folders, in_scope)) {
+                FileDescriptor opened(
+                    ::openat(target->folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+                if (opened) {
+                    file.emplace(std::move(opened));
+                }
+            }
+            std::vector<std::pair<std::uint64_t, Bytes>> waiting;
+            {
+                const std::lock_guard lock(state->mutex);
+                if (file) {
+                    state->file.emplace(std::move(*file));
+                }
+                state->opened = true;
+                waiting = std::move(state->waiting);
+            }
+            for (auto& [offset, part] : waiting) {
+                state->take(offset, std::move(part));
+            }
+        });
+    }
 
     void put(std::uint64_t offset, Bytes part) override {
         {
             const std::lock_guard lock(state_->mutex);
             ++state_->pending;
+            if (!state_->opened) {
+                state_->waiting.emplace_back(offset, std::move(part));
+                return;
+            }
         }
         runner_([state = state_, offset, part = std::move(part)]() mutable {
-            auto written = write_all(state->file.get(), part, offset);
-            give_back_part_buffer(std::move(part));
-            const std::lock_guard lock(state->mutex);
-            if (!written && !state->error) {
-                state->error = written.error();
-            }
-            --state->pending;
-            state->done.notify_all();
+            state->take(offset, std::move(part));
         });
     }
 
-    // Waits for the parts' writes, then gives the target the written file. Runs on a worker thread.
+    // Waits for the file and the parts' writes, then gives the target the written file. Runs on a worker
+    // thread.
     CommandResult finish(const Target& target) {
         {
             std::unique_lock lock(state_->mutex);
-            state_->done.wait(lock, [&] { return state_->pending == 0; });
+            state_->done.wait(lock, [&] { return state_->opened && state_->pending == 0; });
             if (state_->error) {
                 return std::unexpected(write_failure(target.path, *state_->error));
             }
         }
-        const int written = state_->file.get();
+        if (!state_->file) {
+            std::vector<std::span<const std::uint8_t>> bytes;
+            for (const auto& [offset, part] : state_->kept) {
+                bytes.emplace_back(part);
+            }
+            return write_whole(target, bytes);
+        }
+        const int written = state_->file->get();
         const bool replace = replaces_whole_file(target.options);
         auto file = open_target(target, !replace);
         if (!file) {
@@ -322,12 +373,36 @@ class TempFileSink : public BodySink {
 
   private:
     struct State {
-        explicit State(FileDescriptor opened) : file(std::move(opened)) {}
-        FileDescriptor file;
         std::mutex mutex;
         std::condition_variable done;
+        bool opened = false;
+        std::optional<FileDescriptor> file;                   // nothing: the parts are kept in memory
+        std::vector<std::pair<std::uint64_t, Bytes>> waiting; // parts that came before the file was open
+        std::map<std::uint64_t, Bytes> kept;                  // by offset, when there is no file
         int pending = 0;
         std::optional<std::string> error;
+
+        // Writes one part into the file, or keeps it when there is none. Runs on a worker thread, once the
+        // file is open.
+        void take(std::uint64_t offset, Bytes part) {
+            std::expected<void, std::string> written;
+            if (file) {
+                written = write_all(file->get(), part, offset);
+                give_back_part_buffer(std::move(part));
+            } else {
+                // Only the part's own bytes are kept, not the buffer of a whole part it was read into.
+                Bytes bytes(part.begin(), part.end());
+                give_back_part_buffer(std::move(part));
+                const std::lock_guard lock(mutex);
+                kept.emplace(offset, std::move(bytes));
+            }
+            const std::lock_guard lock(mutex);
+            if (!written && !error) {
+                error = written.error();
+            }
+            --pending;
+            done.notify_all();
+        }
     };
 
     // Links the written file under a passing name in the target's folder and renames it over the target.
@@ -371,17 +446,17 @@ class TempFileSink : public BodySink {
 
 } // namespace
 
-std::shared_ptr<BodySink> open_file_body_sink(const CommandCall& call, const FolderResolver& folders,
-                                              const PathScopeCheck& in_scope, TaskRunner runner) {
-    auto target = checked_target(call, folders, in_scope);
-    if (!target || !replaces_whole_file(target->options)) {
+std::shared_ptr<BodySink> open_file_body_sink(const CommandCall& call,
+                                              std::shared_ptr<const FolderResolver> folders,
+                                              PathScopeCheck in_scope, TaskRunner runner) {
+    // Only what the headers tell is judged here; the folder and the file are looked at on a worker thread.
+    const auto options = write_options_from_header(call.headers);
+    if (!path_from_header(call.headers) || !options || !replaces_whole_file(*options)) {
         return nullptr;
     }
-    FileDescriptor file(::openat(target->folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    if (!file) {
-        return nullptr;
-    }
-    return std::make_shared<TempFileSink>(std::move(file), std::move(runner));
+    auto sink = std::make_shared<TempFileSink>(std::move(runner));
+    sink->open(call, std::move(folders), std::move(in_scope));
+    return sink;
 }
 
 CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folders,
@@ -403,19 +478,7 @@ CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folde
     if (!bytes) {
         return std::unexpected(bytes.error());
     }
-    auto file = open_target(*target, true);
-    if (!file) {
-        return std::unexpected(file.error());
-    }
-    for (const auto piece : *bytes) {
-        if (auto written = write_all(file->get(), piece); !written) {
-            return std::unexpected(write_failure(target->path, written.error()));
-        }
-    }
-    if (file->close() != 0) {
-        return std::unexpected(write_failure(target->path, system_error_text(errno)));
-    }
-    return nlohmann::json(nullptr);
+    return write_whole(*target, *bytes);
 }
 
 } // namespace tolvarin

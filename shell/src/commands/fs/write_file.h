@@ -23,11 +23,14 @@ using PathScopeCheck = std::function<bool(const std::string& path)>;
 CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folders,
                             const PathScopeCheck& in_scope);
 
-// A sink that writes a large body of a call whose headers pass every check of fs_write_file, and that
-// replaces the whole file, into an unnamed file beside the target as its parts arrive (writes on `runner`).
-// fs_write_file, given the sunk body, then puts it in the target's place. Nothing for any other call, or
-// when the folder's file system has no unnamed files: the body is then kept and written as usual.
-std::shared_ptr<BodySink> open_file_body_sink(const CommandCall& call, const FolderResolver& folders,
-                                              const PathScopeCheck& in_scope, TaskRunner runner);
+// A sink that writes a large body of a call that replaces the whole file into an unnamed file beside the
+// target as its parts arrive. The folder and target checks of fs_write_file and the opening of that file run
+// on `runner`, as do the writes, so the caller's thread touches no file; a call whose target fails those
+// checks, or whose folder's file system has no unnamed files, has its parts kept until fs_write_file, given
+// the sunk body, writes or refuses it as a whole body. Nothing for a call that does not replace a whole file
+// or whose headers are refused: its body is then kept and written as usual. `in_scope` is asked on `runner`.
+std::shared_ptr<BodySink> open_file_body_sink(const CommandCall& call,
+                                              std::shared_ptr<const FolderResolver> folders,
+                                              PathScopeCheck in_scope, TaskRunner runner);
 
 } // namespace tolvarin
