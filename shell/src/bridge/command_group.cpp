@@ -56,6 +56,16 @@ const BodySinkOpener* CommandGroup::find_body_sink(std::string_view command) con
     return found == sinks_.end() ? nullptr : &found->second;
 }
 
+CommandGroup& CommandGroup::add_body_admission(std::string command, BodyAdmission admission) {
+    admissions_.insert_or_assign(std::move(command), std::move(admission));
+    return *this;
+}
+
+const BodyAdmission* CommandGroup::find_body_admission(std::string_view command) const {
+    const auto found = admissions_.find(command);
+    return found == admissions_.end() ? nullptr : &found->second;
+}
+
 const CommandHandler* CommandGroup::find(std::string_view command) const {
     const auto found = commands_.find(command);
     return found == commands_.end() ? nullptr : &found->second;

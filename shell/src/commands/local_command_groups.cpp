@@ -31,6 +31,14 @@ CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolv
                       return is_path_allowed(call.scopes, path, variables);
                   });
               }));
+    // A body bound outside the scope is refused before any of it is kept. Its path is judged as written,
+    // against the folders both as named and with their links followed (Downloads may itself be a link).
+    group.add_body_admission("write_file", [folders](const CommandCall& call) {
+        return admits_file_body(call, *folders, [&](const std::string& path) {
+            return is_path_allowed(call.scopes, path, given_folder_variables(*folders)) ||
+                   is_path_allowed(call.scopes, path, folder_variables(*folders));
+        });
+    });
     group.add_body_sink("write_file", [folders, runner](const CommandCall& call, std::uint64_t) {
         // The folders are looked at where the check runs: on a worker thread.
         return open_file_body_sink(

@@ -88,6 +88,22 @@ describe("what a page from elsewhere can make the program hold", () => {
     assert.equal((await readFile(path.join(downloads, "after-forged.bin"))).length, 5 * mib);
   });
 
+  it("keeps no part of a write from the shell's page whose path leaves Downloads", async () => {
+    await app.navigate("tolvarin://localhost/index.html");
+    await app.waitFor(localShown, { message: "the web client" });
+    const outside = path.join(home, "outside.bin");
+    const answer = await app.executeAsync(`
+      const done = arguments[0];
+      window.__TOLVARIN_BRIDGE__.invoke("plugin:fs|write_file", new Uint8Array(4096), {
+        headers: {
+          "Tolvarin-Part-Offset": "0",
+          "Tolvarin-Body-Length": String(64 * 1024 * 1024),
+          path: ${JSON.stringify(outside)},
+        },
+      }).then((value) => done({ resolved: value }), (reason) => done({ rejected: String(reason) }));`);
+    assert.deepEqual(answer, { rejected: `forbidden path: ${outside}` });
+  });
+
   it("holds no more than a wrong-key message's own bytes and keeps answering", async () => {
     await app.navigate(remote);
     await resetPeak(app.pid);

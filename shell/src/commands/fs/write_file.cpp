@@ -1,10 +1,12 @@
 #include "commands/fs/write_file.h"
 
+#include "bridge/bridge_protocol.h"
 #include "bridge/page_echo.h"
 #include "bridge/part_buffers.h"
 #include "commands/fs/path_header.h"
 #include "commands/fs/write_options.h"
 #include "commands/path/lexical.h"
+#include "text/ascii_case.h"
 
 #include <algorithm>
 #include <atomic>
@@ -162,9 +164,10 @@ struct Target {
     WriteOptions options;
 };
 
-// The call's target, once its headers have passed every check that needs no body; the refusal otherwise.
-std::expected<Target, std::string> checked_target(const CommandCall& call, const FolderResolver& folders,
-                                                  const PathScopeCheck& in_scope) {
+// The path the call's headers name, resolved against its base folder, with the options it is written with;
+// the refusal of its headers otherwise.
+std::expected<std::pair<std::string, WriteOptions>, std::string> named_path(const CommandCall& call,
+                                                                            const FolderResolver& folders) {
     auto given = path_from_header(call.headers);
     if (!given) {
         return std::unexpected(given.error());
@@ -188,6 +191,17 @@ std::expected<Target, std::string> checked_target(const CommandCall& call, const
     if (path.find('\0') != std::string::npos) {
         return std::unexpected(open_failure(path, "paths cannot contain NULs"));
     }
+    return std::pair{std::move(path), *std::move(options)};
+}
+
+// The call's target, once its headers have passed every check that needs no body; the refusal otherwise.
+std::expected<Target, std::string> checked_target(const CommandCall& call, const FolderResolver& folders,
+                                                  const PathScopeCheck& in_scope) {
+    auto named = named_path(call, folders);
+    if (!named) {
+        return std::unexpected(named.error());
+    }
+    auto& [path, options] = *named;
 
     // The scope is judged on where the write would really land: the real path of the target's folder, and
     // the target itself opened without following a link. A lexical check alone would let a link inside the
@@ -208,7 +222,7 @@ std::expected<Target, std::string> checked_target(const CommandCall& call, const
     if (!real || !in_scope((*real == "/" ? "" : *real) + "/" + name)) {
         return std::unexpected(forbidden(path));
     }
-    return Target{std::move(path), std::move(folder_fd), name, *options};
+    return Target{std::move(path), std::move(folder_fd), name, options};
 }
 
 bool replaces_whole_file(const WriteOptions& options) {
@@ -446,6 +460,12 @@ class TempFileSink : public BodySink {
 
 } // namespace
 
+bool admits_file_body(const CommandCall& call, const FolderResolver& folders,
+                      const PathScopeCheck& in_scope) {
+    const auto named = named_path(call, folders);
+    return named && in_scope(normalize_lexically(named->first));
+}
+
 std::shared_ptr<BodySink> open_file_body_sink(const CommandCall& call,
                                               std::shared_ptr<const FolderResolver> folders,
                                               PathScopeCheck in_scope, TaskRunner runner) {
@@ -464,6 +484,11 @@ CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folde
     auto target = checked_target(call, folders, in_scope);
     if (!target) {
         return std::unexpected(target.error());
+    }
+    // A part of a body whose path the admission refused by its text: the rest of the body was never kept,
+    // so there is nothing whole to write.
+    if (call.headers.contains(ascii_lowercase(part_offset_header))) {
+        return std::unexpected(forbidden(target->path));
     }
     if (const auto* sunk = std::get_if<SunkBytes>(&call.payload)) {
         auto* sink = dynamic_cast<TempFileSink*>(sunk->sink.get());

@@ -23,6 +23,11 @@ using PathScopeCheck = std::function<bool(const std::string& path)>;
 CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folders,
                             const PathScopeCheck& in_scope);
 
+// Whether a large body of the call may be kept: its headers name a path that `in_scope` allows as written,
+// judged by the path's text alone, without looking at any file; fs_write_file still checks the real
+// location. A part of a body refused so reaches fs_write_file, which refuses it as a forbidden path.
+bool admits_file_body(const CommandCall& call, const FolderResolver& folders, const PathScopeCheck& in_scope);
+
 // A sink that writes a large body of a call that replaces the whole file into an unnamed file beside the
 // target as its parts arrive. The folder and target checks of fs_write_file and the opening of that file run
 // on `runner`, as do the writes, so the caller's thread touches no file; a call whose target fails those
