@@ -1,4 +1,5 @@
 #include "acl/command_scopes.h"
+#include "commands/fs/file_body_sink.h"
 #include "commands/fs/write_file.h"
 #include "commands/path/folder_variables.h"
 

@@ -2,6 +2,7 @@
 
 #include "acl/command_scopes.h"
 #include "bridge/page_scripts.h"
+#include "commands/fs/file_body_sink.h"
 #include "commands/fs/write_file.h"
 #include "commands/opener/open_url.h"
 #include "commands/opener/reveal_item_in_dir.h"
