@@ -94,7 +94,7 @@ describe("batches in the program", () => {
     await app.press(byText("button", "Upload Batch"), "the Upload Batch button");
     await app.press("document.getElementById('upload-batch-property')", "the property choice");
     await app.press(byText("[role=option]", property.name), "the property's option");
-    const input = await app.findElement("#upload-batch-files");
+    const input = await app.findElement("input[type=file][multiple]");
     await app.sendKeys(input, files.map((file) => path.join(folder, file.name)).join("\n"));
     await app.waitFor(showsText("2 files selected — scan one.pdf, photo.PNG"), { message: "the chosen files" });
     await app.press(byText("[role=dialog] button", "Upload"), "the Upload button");
