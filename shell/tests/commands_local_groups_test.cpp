@@ -1,3 +1,4 @@
+#include "bridge/body_parts.h"
 #include "bridge/dispatch.h"
 #include "commands/local_command_groups.h"
 #include "commands/opener/opener_group.h"
@@ -80,6 +81,35 @@ TEST_F(LocalGroups, WriteIntoDownloadsAndNowhereElse) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), "forbidden path: " + outside);
     EXPECT_FALSE(fs::exists(outside));
+}
+
+TEST_F(LocalGroups, KeepNoPartOfAWriteOutsideDownloads) {
+    const ApplicationCommandHandler none;
+    const DispatchTargets targets{"key", access_list, groups, none, errors};
+    BodyParts parts("key", {}, [&](const CommandCall& made) { return admits_call_body(targets, made); });
+    const auto first_part = [](std::string path) {
+        CommandCall made;
+        made.key = "plugin:fs|write_file";
+        made.invocation_key = "key";
+        made.origin = "tolvarin://localhost/index.html";
+        made.payload = Bytes(10, 'x');
+        made.headers = {{"path", std::move(path)},
+                        {"options", R"({"baseDir":7})"},
+                        {"tolvarin-part-offset", "0"},
+                        {"tolvarin-body-length", "20"}};
+        return made;
+    };
+    const std::string outside = (root / "elsewhere.pdf").string();
+    EXPECT_FALSE(parts.may_keep(first_part(outside)));
+    auto handed_on = parts.take(first_part(outside), BodyParts::Clock::now());
+    ASSERT_TRUE(std::holds_alternative<CommandCall>(handed_on));
+    EXPECT_EQ(parts.kept_bytes(), 0U);
+    const CommandCall& refused = std::get<CommandCall>(handed_on);
+    EXPECT_EQ(call(refused.key, refused.payload, refused.headers),
+              CommandResult(std::unexpected("forbidden path: " + outside)));
+    EXPECT_FALSE(fs::exists(outside));
+
+    EXPECT_TRUE(parts.may_keep(first_part("report.pdf")));
 }
 
 TEST_F(LocalGroups, OpenOnlyTheAddressesTheOpenerScopeAllows) {

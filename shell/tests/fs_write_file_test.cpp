@@ -1,4 +1,5 @@
 #include "acl/command_scopes.h"
+#include "commands/fs/file_body_sink.h"
 #include "commands/fs/write_file.h"
 #include "commands/path/folder_variables.h"
 
@@ -6,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 namespace tolvarin {
 namespace {
@@ -36,21 +39,24 @@ class FsWriteFile : public ::testing::Test {
         outside = root / "outside";
         fs::create_directories(downloads);
         fs::create_directories(outside);
-        folders.emplace(std::map<std::string, std::string>{{"HOME", (root / "home").string()}}, "");
+        folders = std::make_shared<const FolderResolver>(
+            std::map<std::string, std::string>{{"HOME", (root / "home").string()}}, "");
     }
     void TearDown() override { fs::remove_all(root); }
 
-    // A sink for a large body bound for `path`, its writes run at once.
-    std::shared_ptr<BodySink> sink_for(const std::string& path,
-                                       const std::string& options = R"({"baseDir":7})") {
+    // A sink for a large body bound for `path`, its work run at once unless `runner` is given.
+    std::shared_ptr<BodySink> sink_for(
+        const std::string& path, const std::string& options = R"({"baseDir":7})",
+        TaskRunner runner = [](std::function<void()> work) { work(); },
+        std::function<void()> on_scope_check = [] {}) {
         CommandCall call;
         call.key = "plugin:fs|write_file";
         call.headers = {{"path", path}, {"options", options}};
-        const auto variables = folder_variables(*folders);
-        const PathScopeCheck in_downloads = [&variables](const std::string& checked) {
-            return is_path_allowed(downloads_scope(), checked, variables);
+        const PathScopeCheck in_downloads = [folders = folders, on_scope_check](const std::string& checked) {
+            on_scope_check();
+            return is_path_allowed(downloads_scope(), checked, folder_variables(*folders));
         };
-        return open_file_body_sink(call, *folders, in_downloads, [](std::function<void()> work) { work(); });
+        return open_file_body_sink(call, folders, in_downloads, std::move(runner));
     }
 
     CommandResult write(std::optional<std::string> path, Payload body,
@@ -76,7 +82,7 @@ class FsWriteFile : public ::testing::Test {
     fs::path root;
     fs::path downloads;
     fs::path outside;
-    std::optional<FolderResolver> folders;
+    std::shared_ptr<const FolderResolver> folders;
 };
 
 TEST_F(FsWriteFile, WritesUnderTheDecodedName) {
@@ -410,17 +416,62 @@ TEST_F(FsWriteFile, ABodyTakenInPartsChangesNothingUntilItIsWrittenWhole) {
 }
 
 TEST_F(FsWriteFile, TakesInPartsOnlyBodiesThatReplaceAFileItMayWrite) {
+    // What the headers alone refuse, or a body that does not replace a file, is kept as usual.
     for (const auto& [path, options] : std::vector<std::pair<std::string, std::string>>{
              {"a.bin", R"({"baseDir":7,"append":true})"},
              {"a.bin", R"({"baseDir":7,"createNew":true})"},
-             {(outside / "a.bin").string(), R"({"baseDir":7})"},
              {"..%2Fa.bin", R"({"baseDir":7})"},
-             {"missing%2Fa.bin", R"({"baseDir":7})"},
          }) {
         EXPECT_EQ(sink_for(path, options), nullptr) << path << " " << options;
     }
+    // A target the folder checks refuse is known only once the sink looks: it then writes nothing, and the
+    // call is refused in the words of a whole body.
+    const Bytes body = every_byte_value(3000);
+    for (const std::string path : {(outside / "a.bin").string(), std::string("missing%2Fa.bin")}) {
+        const auto sink = sink_for(path);
+        ASSERT_NE(sink, nullptr) << path;
+        put_parts(*sink, body, 1000, {1, 0, 2});
+        EXPECT_EQ(write(path, SunkBytes{sink}), write(path, body)) << path;
+    }
     EXPECT_TRUE(fs::is_empty(downloads));
     EXPECT_TRUE(fs::is_empty(outside));
+}
+
+TEST_F(FsWriteFile, LooksAtTheTargetOnlyOnTheRunnerAndWritesThePartsThatCameFirst) {
+    std::vector<std::function<void()>> queued;
+    std::mutex queue_mutex;
+    std::vector<std::thread::id> checked_on;
+    const auto sink = sink_for(
+        "early.bin", R"({"baseDir":7})",
+        [&](std::function<void()> work) {
+            const std::lock_guard lock(queue_mutex);
+            queued.push_back(std::move(work));
+        },
+        [&] { checked_on.push_back(std::this_thread::get_id()); });
+    ASSERT_NE(sink, nullptr);
+    EXPECT_TRUE(checked_on.empty()) << "the target was looked at on the caller's thread";
+
+    const Bytes body = every_byte_value(3000);
+    put_parts(*sink, body, 1000, {2, 0, 1});
+    std::thread worker([&] {
+        for (;;) {
+            std::function<void()> work;
+            {
+                const std::lock_guard lock(queue_mutex);
+                if (queued.empty()) {
+                    return;
+                }
+                work = std::move(queued.front());
+                queued.erase(queued.begin());
+            }
+            work();
+        }
+    });
+    const auto worker_id = worker.get_id();
+    worker.join();
+    EXPECT_EQ(checked_on, std::vector<std::thread::id>{worker_id});
+    EXPECT_EQ(write("early.bin", SunkBytes{sink}), null_answer());
+    EXPECT_EQ(read_text(downloads / "early.bin"), std::string(body.begin(), body.end()));
 }
 
 } // namespace

@@ -71,6 +71,11 @@ struct CommandCall {
 using BodySinkOpener =
     std::function<std::shared_ptr<BodySink>(const CommandCall& call, std::uint64_t length)>;
 
+// Whether a command lets the large raw body of `call` (its first part) be kept at all, judged from the call's
+// headers and scopes alone, without looking at any file: what its own checks refuse is refused before a byte
+// of the body is kept. Where it cannot be sure from the headers, it must let the body through.
+using BodyAdmission = std::function<bool(const CommandCall& call)>;
+
 // A command's answer: a JSON value, or raw bytes.
 using CommandAnswer = std::variant<nlohmann::json, Bytes>;
 

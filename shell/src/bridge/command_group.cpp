@@ -19,6 +19,13 @@ CommandResult run_guarded(const ImmediateCommand& command, const CommandCall& ca
     }
 }
 
+// What `map` holds under `name`, or nullptr.
+template <typename Value>
+const Value* find_named(const std::map<std::string, Value, std::less<>>& map, std::string_view name) {
+    const auto found = map.find(name);
+    return found == map.end() ? nullptr : &found->second;
+}
+
 } // namespace
 
 CommandHandler answer_now(ImmediateCommand command) {
@@ -52,13 +59,20 @@ CommandGroup& CommandGroup::add_body_sink(std::string command, BodySinkOpener op
 }
 
 const BodySinkOpener* CommandGroup::find_body_sink(std::string_view command) const {
-    const auto found = sinks_.find(command);
-    return found == sinks_.end() ? nullptr : &found->second;
+    return find_named(sinks_, command);
+}
+
+CommandGroup& CommandGroup::add_body_admission(std::string command, BodyAdmission admission) {
+    admissions_.insert_or_assign(std::move(command), std::move(admission));
+    return *this;
+}
+
+const BodyAdmission* CommandGroup::find_body_admission(std::string_view command) const {
+    return find_named(admissions_, command);
 }
 
 const CommandHandler* CommandGroup::find(std::string_view command) const {
-    const auto found = commands_.find(command);
-    return found == commands_.end() ? nullptr : &found->second;
+    return find_named(commands_, command);
 }
 
 std::vector<std::string> CommandGroup::command_names() const {

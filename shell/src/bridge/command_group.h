@@ -44,6 +44,10 @@ class CommandGroup {
     const CommandHandler* find(std::string_view command) const;
     // The command's sink opener, or nullptr.
     const BodySinkOpener* find_body_sink(std::string_view command) const;
+    // Lets a command refuse a large raw body before any of it is kept (BodyAdmission).
+    CommandGroup& add_body_admission(std::string command, BodyAdmission admission);
+    // The command's admission, or nullptr when it takes every body its grant allows.
+    const BodyAdmission* find_body_admission(std::string_view command) const;
     // The names of its commands, in name order.
     std::vector<std::string> command_names() const;
 
@@ -52,6 +56,7 @@ class CommandGroup {
     std::optional<std::string> page_script_;
     std::map<std::string, CommandHandler, std::less<>> commands_;
     std::map<std::string, BodySinkOpener, std::less<>> sinks_;
+    std::map<std::string, BodyAdmission, std::less<>> admissions_;
 };
 
 } // namespace tolvarin

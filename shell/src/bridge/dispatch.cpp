@@ -92,6 +92,23 @@ std::optional<std::vector<AccessEntry>> granted_access(const DispatchTargets& ta
     return std::move(*access);
 }
 
+// The call without its body, with the scopes its grant gives its command: what a command's own body checks
+// are asked about. A part's bytes are not copied for them.
+CommandCall checked_call(const DispatchTargets& targets, const CommandCall& call,
+                         const std::vector<AccessEntry>& access, std::string_view group_name) {
+    CommandCall checked{.key = call.key,
+                        .callback_id = call.callback_id,
+                        .error_id = call.error_id,
+                        .payload = Bytes{},
+                        .headers = call.headers,
+                        .invocation_key = call.invocation_key,
+                        .origin = call.origin,
+                        .window_label = call.window_label,
+                        .webview_label = call.webview_label,
+                        .scopes = scopes_for_command(targets.access_list, group_name, access)};
+    return checked;
+}
+
 } // namespace
 
 bool same_key(std::string_view expected, std::string_view received) {
@@ -104,7 +121,21 @@ bool same_key(std::string_view expected, std::string_view received) {
 }
 
 bool admits_call_body(const DispatchTargets& targets, const CommandCall& call) {
-    return granted_access(targets, call).has_value();
+    const auto access = granted_access(targets, call);
+    if (!access) {
+        return false;
+    }
+    if (!call.key.starts_with("plugin:")) {
+        return true;
+    }
+    const auto [group_name, command_name] = plugin_names(call.key);
+    const auto group = targets.groups.find(group_name);
+    const BodyAdmission* admits = group ? group->find_body_admission(command_name) : nullptr;
+    try {
+        return admits == nullptr || (*admits)(checked_call(targets, call, *access, group_name));
+    } catch (...) {
+        return false;
+    }
 }
 
 std::shared_ptr<BodySink> open_body_sink(const DispatchTargets& targets, const CommandCall& call,
@@ -122,10 +153,8 @@ std::shared_ptr<BodySink> open_body_sink(const DispatchTargets& targets, const C
     if (opener == nullptr || group->find(command_name) == nullptr) {
         return nullptr;
     }
-    CommandCall checked = call;
-    checked.scopes = scopes_for_command(targets.access_list, group_name, *access);
     try {
-        return (*opener)(checked, length);
+        return (*opener)(checked_call(targets, call, *access, group_name), length);
     } catch (...) {
         return nullptr;
     }

@@ -36,8 +36,9 @@ bool same_key(std::string_view expected, std::string_view received);
 // command that throws is answered with the exception's text.
 void dispatch_command_call(const DispatchTargets& targets, CommandCall call, Responder respond);
 
-// Whether a call whose large raw body starts to arrive would get past the invocation key, its page and the
-// access list. Its parts are kept only then; otherwise the call is dispatched at once and refused or dropped.
+// Whether a call whose large raw body starts to arrive would get past the invocation key, its page, the
+// access list and its command's body admission (a file write's scope). Its parts are kept only then;
+// otherwise the call is dispatched at once and refused or dropped.
 bool admits_call_body(const DispatchTargets& targets, const CommandCall& call);
 
 // A sink for the large raw body of `call` (its first part), from the command's group, when the call would

@@ -1,6 +1,7 @@
 #include "commands/local_command_groups.h"
 
 #include "acl/command_scopes.h"
+#include "commands/fs/file_body_sink.h"
 #include "commands/fs/write_file.h"
 #include "commands/path/folder_variables.h"
 
@@ -14,11 +15,22 @@ CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolv
                       return is_path_allowed(call.scopes, path, variables);
                   });
               }));
+    // A body bound outside the scope is refused before any of it is kept. Its path is judged as written,
+    // against the folders both as named and with their links followed (Downloads may itself be a link).
+    group.add_body_admission("write_file", [folders](const CommandCall& call) {
+        return admits_file_body(call, *folders, [&](const std::string& path) {
+            return is_path_allowed(call.scopes, path, given_folder_variables(*folders)) ||
+                   is_path_allowed(call.scopes, path, folder_variables(*folders));
+        });
+    });
     group.add_body_sink("write_file", [folders, runner](const CommandCall& call, std::uint64_t) {
-        const FolderVariables variables = folder_variables(*folders);
+        // The folders are looked at where the check runs: on a worker thread.
         return open_file_body_sink(
-            call, *folders,
-            [&](const std::string& path) { return is_path_allowed(call.scopes, path, variables); }, runner);
+            call, folders,
+            [folders, scopes = call.scopes](const std::string& path) {
+                return is_path_allowed(scopes, path, folder_variables(*folders));
+            },
+            runner);
     });
     return group;
 }

@@ -1,13 +1,8 @@
 import assert from "node:assert/strict";
-import { mkdir, readdir } from "node:fs/promises";
-import http from "node:http";
-import path from "node:path";
+import { readdir } from "node:fs/promises";
 import { after, before, describe, it } from "node:test";
 
-import { makeHome, startProgram, waitUntil } from "./harness.mjs";
-
-const localShown = `return location.href.startsWith("tolvarin://localhost/") &&
-  document.getElementById("root")?.childElementCount > 0`;
+import { localShown, startWithRemotePage, waitUntil } from "./harness.mjs";
 
 // A page from elsewhere that replaces the built-ins a bridge could use, keeps whatever reaches them, calls
 // through the bridge in every way a call travels (JSON arguments, raw bytes, raw bytes in parts, and posted
@@ -96,28 +91,15 @@ const forgeWrites = `
     .then(() => done(candidates.length));`;
 
 describe("a page from elsewhere that replaces the built-ins", () => {
-  let server;
   let remote;
   let downloads;
   let app;
+  let close;
 
   before(async () => {
-    server = http.createServer((request, response) => {
-      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-      response.end(hookingPage);
-    });
-    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-    remote = `http://127.0.0.1:${server.address().port}/`;
-    const home = await makeHome();
-    downloads = path.join(home, "Downloads");
-    await mkdir(downloads);
-    app = await startProgram({ home });
-    await app.waitFor(localShown, { message: "the web client" });
+    ({ remote, downloads, app, close } = await startWithRemotePage({ page: () => hookingPage }));
   });
-  after(async () => {
-    await app?.stop();
-    await new Promise((resolve) => server?.close(resolve));
-  });
+  after(() => close?.());
 
   it("gets nothing that writes a file when used as the key from our page", async () => {
     await app.navigate(remote);

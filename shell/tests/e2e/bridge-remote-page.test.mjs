@@ -1,13 +1,8 @@
 import assert from "node:assert/strict";
-import { mkdir, readdir } from "node:fs/promises";
-import http from "node:http";
-import path from "node:path";
+import { readdir } from "node:fs/promises";
 import { after, before, describe, it } from "node:test";
 
-import { makeHome, startProgram } from "./harness.mjs";
-
-const localShown = `return location.href.startsWith("tolvarin://localhost/") &&
-  document.getElementById("root")?.childElementCount > 0`;
+import { localShown, startWithRemotePage } from "./harness.mjs";
 
 // Fetch refuses a header value with a line break before anything is sent, which the bridge takes as the
 // first form being blocked: later calls in the page travel as posted messages.
@@ -22,29 +17,18 @@ const invokeScript = `
     .then((value) => done({ resolved: value }), (reason) => done({ rejected: String(reason) }));`;
 
 describe("a page from elsewhere, shown in the program's window", () => {
-  let server;
   let remote;
   let downloads;
   let app;
+  let close;
   const invoke = (key, args, options, raw = false) => app.executeAsync(invokeScript, key, args, options ?? null, raw);
 
   before(async () => {
-    server = http.createServer((request, response) => {
-      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-      response.end("<!doctype html><title>Elsewhere</title><p>A page from elsewhere</p>");
-    });
-    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-    remote = `http://127.0.0.1:${server.address().port}/`;
-    const home = await makeHome();
-    downloads = path.join(home, "Downloads");
-    await mkdir(downloads);
-    app = await startProgram({ home });
-    await app.waitFor(localShown, { message: "the web client" });
+    ({ remote, downloads, app, close } = await startWithRemotePage({
+      page: () => "<!doctype html><title>Elsewhere</title><p>A page from elsewhere</p>",
+    }));
   });
-  after(async () => {
-    await app?.stop();
-    await new Promise((resolve) => server?.close(resolve));
-  });
+  after(() => close?.());
 
   it("gets the bridge and has every command refused, in either form", async () => {
     await app.navigate(remote);

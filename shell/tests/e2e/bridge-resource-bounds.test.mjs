@@ -1,13 +1,9 @@
 import assert from "node:assert/strict";
-import { mkdir, readFile, writeFile } from "node:fs/promises";
-import http from "node:http";
+import { readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, describe, it } from "node:test";
 
-import { makeHome, startProgram, waitUntil } from "./harness.mjs";
-
-const localShown = `return location.href.startsWith("tolvarin://localhost/") &&
-  document.getElementById("root")?.childElementCount > 0`;
+import { localShown, startWithRemotePage, waitUntil } from "./harness.mjs";
 
 const mib = 1024 * 1024;
 
@@ -29,29 +25,19 @@ const answersScript = `
     .then(() => { clearTimeout(timer); done(true); });`;
 
 describe("what a page from elsewhere can make the program hold", () => {
-  let server;
   let remote;
   let home;
   let downloads;
   let app;
+  let close;
 
   before(async () => {
-    server = http.createServer((request, response) => {
-      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-      response.end("<!doctype html><title>Elsewhere</title><p>A page from elsewhere</p>");
-    });
-    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-    remote = `http://127.0.0.1:${server.address().port}/`;
-    home = await makeHome();
-    downloads = path.join(home, "Downloads");
-    await mkdir(downloads);
-    app = await startProgram({ home, launch: "self" });
-    await app.waitFor(localShown, { message: "the web client" });
+    ({ remote, home, downloads, app, close } = await startWithRemotePage({
+      page: () => "<!doctype html><title>Elsewhere</title><p>A page from elsewhere</p>",
+      launch: "self",
+    }));
   });
-  after(async () => {
-    await app?.stop();
-    await new Promise((resolve) => server?.close(resolve));
-  });
+  after(() => close?.());
 
   it("keeps nothing of 200 forged one-byte parts, and the shell's page still exports afterwards", async () => {
     await app.navigate(remote);
@@ -86,6 +72,22 @@ describe("what a page from elsewhere can make the program hold", () => {
       }).then((value) => done({ resolved: value }), (reason) => done({ rejected: String(reason) }));`);
     assert.deepEqual(written, { resolved: null });
     assert.equal((await readFile(path.join(downloads, "after-forged.bin"))).length, 5 * mib);
+  });
+
+  it("keeps no part of a write from the shell's page whose path leaves Downloads", async () => {
+    await app.navigate("tolvarin://localhost/index.html");
+    await app.waitFor(localShown, { message: "the web client" });
+    const outside = path.join(home, "outside.bin");
+    const answer = await app.executeAsync(`
+      const done = arguments[0];
+      window.__TOLVARIN_BRIDGE__.invoke("plugin:fs|write_file", new Uint8Array(4096), {
+        headers: {
+          "Tolvarin-Part-Offset": "0",
+          "Tolvarin-Body-Length": String(64 * 1024 * 1024),
+          path: ${JSON.stringify(outside)},
+        },
+      }).then((value) => done({ resolved: value }), (reason) => done({ rejected: String(reason) }));`);
+    assert.deepEqual(answer, { rejected: `forbidden path: ${outside}` });
   });
 
   it("holds no more than a wrong-key message's own bytes and keeps answering", async () => {

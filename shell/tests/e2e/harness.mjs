@@ -16,6 +16,7 @@
 import { execFile, spawn } from "node:child_process";
 import { rmSync } from "node:fs";
 import { mkdir, mkdtemp, writeFile } from "node:fs/promises";
+import http from "node:http";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
@@ -318,4 +319,42 @@ export async function nativeWindowIcons(id) {
     width: Number(match[1]),
     height: Number(match[2]),
   }));
+}
+
+// Whether the window shows the web client from the program's own pages.
+export const localShown = `return location.href.startsWith("tolvarin://localhost/") &&
+  document.getElementById("root")?.childElementCount > 0`;
+
+/**
+ * Serves a page on a free local port, as a site elsewhere would, and starts the program on a new HOME with a
+ * Downloads folder, waiting for the web client. page: the HTML text each request is answered with;
+ * prepareHome(home): runs before the program starts; launch: as for startProgram.
+ * Returns { remote, home, downloads, app, close }; close() stops the program and the server.
+ */
+export async function startWithRemotePage({ page, prepareHome, launch } = {}) {
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+    response.end(page(request));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const closeServer = () => new Promise((resolve) => server.close(resolve));
+  let app;
+  try {
+    const remote = `http://127.0.0.1:${server.address().port}/`;
+    const home = await makeHome();
+    const downloads = path.join(home, "Downloads");
+    await mkdir(downloads);
+    await prepareHome?.(home);
+    app = await startProgram({ home, launch });
+    await app.waitFor(localShown, { message: "the web client" });
+    const close = async () => {
+      await app.stop();
+      await closeServer();
+    };
+    return { remote, home, downloads, app, close };
+  } catch (error) {
+    await app?.stop();
+    await closeServer();
+    throw error;
+  }
 }

@@ -1,14 +1,10 @@
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
-import http from "node:http";
+import { readdir, readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, describe, it } from "node:test";
 
-import { makeHome, startProgram, waitUntil } from "./harness.mjs";
-
-const localShown = `return location.href.startsWith("tolvarin://localhost/") &&
-  document.getElementById("root")?.childElementCount > 0`;
+import { localShown, startWithRemotePage, waitUntil } from "./harness.mjs";
 
 // Clicks download links on blobs, one of them named like a file that is already there, then says so: in the
 // title when it is the top page, to the page above when it is a frame.
@@ -50,32 +46,26 @@ async function assertUnchanged(home, before, what) {
 }
 
 describe("pages and frames in the program's window", () => {
-  let server;
   let remote;
   let home;
   let app;
+  let close;
   const requested = [];
 
   before(async () => {
-    server = http.createServer((request, response) => {
-      requested.push(request.url);
-      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-      response.end(`<!doctype html><title>Elsewhere</title><body>${clickDownloads}`);
-    });
-    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-    remote = `http://127.0.0.1:${server.address().port}/`;
-    home = await makeHome();
-    await mkdir(path.join(home, "Downloads"));
-    for (const folder of [home, path.join(home, "Downloads")]) {
-      await writeFile(path.join(folder, "notes.txt"), "the owner's notes\n");
-    }
-    app = await startProgram({ home });
-    await app.waitFor(localShown, { message: "the web client" });
+    ({ remote, home, app, close } = await startWithRemotePage({
+      page: (request) => {
+        requested.push(request.url);
+        return `<!doctype html><title>Elsewhere</title><body>${clickDownloads}`;
+      },
+      prepareHome: async (folder) => {
+        for (const each of [folder, path.join(folder, "Downloads")]) {
+          await writeFile(path.join(each, "notes.txt"), "the owner's notes\n");
+        }
+      },
+    }));
   });
-  after(async () => {
-    await app?.stop();
-    await new Promise((resolve) => server?.close(resolve));
-  });
+  after(() => close?.());
 
   it("saves nothing when a page from elsewhere clicks download links", async () => {
     const before = await snapshot(home);

@@ -18,8 +18,7 @@
 #include "bridge/scheme_request.h"
 #include "commands/application_command.h"
 #include "commands/builtin_groups.h"
-#include "commands/fs/write_file.h"
-#include "commands/path/folder_variables.h"
+#include "commands/local_command_groups.h"
 #include "commands_fake_hosts.h"
 
 #include <cstddef>
@@ -43,8 +42,8 @@ std::string_view next_line(std::string_view& text) {
 }
 
 // The home folder of the run, with its Downloads folder; removed at exit.
-const FolderResolver& fuzz_folders() {
-    static const FolderResolver folders = [] {
+std::shared_ptr<const FolderResolver> fuzz_folders() {
+    static const auto folders = [] {
         std::string home = (std::filesystem::temp_directory_path() / "tolvarin-fuzz-XXXXXX").string();
         if (::mkdtemp(home.data()) == nullptr) {
             __builtin_trap();
@@ -52,27 +51,14 @@ const FolderResolver& fuzz_folders() {
         std::filesystem::create_directory(std::filesystem::path(home) / "Downloads");
         static const std::string removed = home;
         std::atexit([] { std::filesystem::remove_all(removed); });
-        return FolderResolver({{"HOME", home}}, "");
+        return std::make_shared<const FolderResolver>(std::map<std::string, std::string>{{"HOME", home}}, "");
     }();
     return folders;
 }
 
+// The file group as the program registers it, its work run at once.
 CommandGroup fs_group() {
-    CommandGroup fs("fs");
-    fs.add("write_file", answer_now([](const CommandCall& call) {
-               const FolderVariables variables = folder_variables(fuzz_folders());
-               return fs_write_file(call, fuzz_folders(), [&](const std::string& path) {
-                   return is_path_allowed(call.scopes, path, variables);
-               });
-           }));
-    fs.add_body_sink("write_file", [](const CommandCall& call, std::uint64_t) {
-        const FolderVariables variables = folder_variables(fuzz_folders());
-        return open_file_body_sink(
-            call, fuzz_folders(),
-            [&](const std::string& path) { return is_path_allowed(call.scopes, path, variables); },
-            testing_hosts::inline_runner());
-    });
-    return fs;
+    return make_fs_group(testing_hosts::inline_runner(), fuzz_folders());
 }
 
 SchemeRequest scheme_request(std::string_view text, std::string page) {

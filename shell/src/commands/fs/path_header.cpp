@@ -124,4 +124,13 @@ std::expected<std::string, std::string> path_from_header(const Headers& headers)
     return text;
 }
 
+std::expected<HeaderPath, std::string> HeaderPath::read(const CommandCall& call, std::string_view,
+                                                        std::string_view) {
+    auto path = path_from_header(call.headers);
+    if (!path) {
+        return std::unexpected(path.error());
+    }
+    return HeaderPath{std::move(*path)};
+}
+
 } // namespace tolvarin

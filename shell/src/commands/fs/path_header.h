@@ -4,6 +4,7 @@
 
 #include <expected>
 #include <string>
+#include <string_view>
 
 namespace tolvarin {
 
@@ -12,5 +13,13 @@ namespace tolvarin {
 // "missing file path", "path is not a valid UTF-8", "URL is not a valid path", or the parent-folder text for
 // a path with a ".." element.
 std::expected<std::string, std::string> path_from_header(const Headers& headers);
+
+// The `path` header as a member of a command's argument struct (read_args), with the same refusals.
+struct HeaderPath {
+    std::string text;
+
+    static std::expected<HeaderPath, std::string> read(const CommandCall& call, std::string_view command,
+                                                       std::string_view argument);
+};
 
 } // namespace tolvarin

@@ -1,19 +1,12 @@
 #pragma once
 
 #include "bridge/command_call.h"
-#include "bridge/command_group.h"
+#include "commands/fs/write_target.h"
 #include "commands/path/folder_resolver.h"
 
-#include <functional>
-#include <memory>
 #include <string>
 
 namespace tolvarin {
-
-// Whether the call's file-system scopes allow a path. It is asked with the target's real location (the
-// folder's symbolic links resolved), so base folders in its patterns must be expanded to their real paths
-// too; otherwise a Downloads folder that is itself a link would refuse everything.
-using PathScopeCheck = std::function<bool(const std::string& path)>;
 
 // `plugin:fs|write_file`: writes the call's body (raw bytes, or a JSON array of byte values) to the file
 // named by the `path` header, resolved against the `baseDir` of the `options` header. Creates no folders.
@@ -23,11 +16,9 @@ using PathScopeCheck = std::function<bool(const std::string& path)>;
 CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folders,
                             const PathScopeCheck& in_scope);
 
-// A sink that writes a large body of a call whose headers pass every check of fs_write_file, and that
-// replaces the whole file, into an unnamed file beside the target as its parts arrive (writes on `runner`).
-// fs_write_file, given the sunk body, then puts it in the target's place. Nothing for any other call, or
-// when the folder's file system has no unnamed files: the body is then kept and written as usual.
-std::shared_ptr<BodySink> open_file_body_sink(const CommandCall& call, const FolderResolver& folders,
-                                              const PathScopeCheck& in_scope, TaskRunner runner);
+// Whether a large body of the call may be kept: its headers name a path that `in_scope` allows as written,
+// judged by the path's text alone, without looking at any file; fs_write_file still checks the real
+// location. A part of a body refused so reaches fs_write_file, which refuses it as a forbidden path.
+bool admits_file_body(const CommandCall& call, const FolderResolver& folders, const PathScopeCheck& in_scope);
 
 } // namespace tolvarin

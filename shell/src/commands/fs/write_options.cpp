@@ -82,4 +82,9 @@ std::expected<WriteOptions, std::string> write_options_from_header(const Headers
     return options;
 }
 
+std::expected<WriteOptions, std::string> WriteOptions::read(const CommandCall& call, std::string_view,
+                                                            std::string_view) {
+    return write_options_from_header(call.headers);
+}
+
 } // namespace tolvarin

@@ -6,6 +6,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tolvarin {
 
@@ -17,6 +18,10 @@ struct WriteOptions {
     bool create_new = false;
     std::optional<std::uint32_t>
         mode; // permission bits for a file this write creates; other bits are dropped
+
+    // The options of the call's `options` header, as a member of a command's argument struct (read_args).
+    static std::expected<WriteOptions, std::string> read(const CommandCall& call, std::string_view command,
+                                                         std::string_view argument);
 };
 
 // The options of the `options` header: an absent header, "null" or "undefined" (blanks around ignored) mean

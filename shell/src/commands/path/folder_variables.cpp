@@ -14,9 +14,8 @@ std::string real_path_or_given(const std::string& path) {
     return real ? std::string(real.get()) : normalize_lexically(path);
 }
 
-} // namespace
-
-FolderVariables folder_variables(const FolderResolver& folders) {
+// Each variable with its folder's path, made by `place` from the path as resolved.
+template <typename Place> FolderVariables variables_of(const FolderResolver& folders, Place place) {
     static constexpr std::pair<const char*, BaseFolder> variables[] = {
         {"$AUDIO", BaseFolder::Audio},
         {"$CACHE", BaseFolder::Cache},
@@ -46,10 +45,20 @@ FolderVariables folder_variables(const FolderResolver& folders) {
     FolderVariables resolved;
     for (const auto& [name, folder] : variables) {
         if (auto path = folders.resolve(folder)) {
-            resolved.emplace(name, real_path_or_given(*path));
+            resolved.emplace(name, place(*path));
         }
     }
     return resolved;
+}
+
+} // namespace
+
+FolderVariables folder_variables(const FolderResolver& folders) {
+    return variables_of(folders, real_path_or_given);
+}
+
+FolderVariables given_folder_variables(const FolderResolver& folders) {
+    return variables_of(folders, [](const std::string& path) { return normalize_lexically(path); });
 }
 
 } // namespace tolvarin

@@ -11,4 +11,8 @@ namespace tolvarin {
 // left out, so patterns naming it match nothing.
 FolderVariables folder_variables(const FolderResolver& folders);
 
+// The same variables with their folders' paths as resolved, no link followed: for judging a path by its
+// text alone.
+FolderVariables given_folder_variables(const FolderResolver& folders);
+
 } // namespace tolvarin

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+namespace tolvarin {
+
+// Closes the descriptor it holds when it goes.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    // Closes now, for the caller who must know whether the last of the data reached the file.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+  private:
+    int fd_;
+};
+
+// A system error as refusals name it: "<description> (os error <number>)".
+std::string system_error_text(int error);
+
+// The real path of the folder `folder` refers to, checked to be the very folder `folder_fd` holds, so a
+// link swapped in between the two looks cannot redirect the write.
+std::optional<std::string> real_folder(const std::string& folder, int folder_fd);
+
+// Writes all of `bytes` to `fd`: at `offset` when one is given, else at the file's position.
+std::expected<void, std::string> write_all(int fd, std::span<const std::uint8_t> bytes,
+                                           std::optional<std::uint64_t> offset = std::nullopt);
+
+// Copies all of `from` (read from its start) to `to` at its position.
+std::expected<void, std::string> copy_all(int from, int to);
+
+} // namespace tolvarin
