@@ -39,8 +39,16 @@ describe("what a page from elsewhere can make the program hold", () => {
   });
   after(() => close?.());
 
-  it("keeps nothing of 200 forged one-byte parts, and the shell's page still exports afterwards", async () => {
+  // A script sent while the shell's own page is still going away would be dropped with it.
+  async function openRemote() {
     await app.navigate(remote);
+    await app.waitFor(`return location.href === ${JSON.stringify(remote)} && document.readyState === "complete"`, {
+      message: "the page from elsewhere",
+    });
+  }
+
+  it("keeps nothing of 200 forged one-byte parts, and the shell's page still exports afterwards", async () => {
+    await openRemote();
     await resetPeak(app.pid);
     const before = await memory(app.pid);
     // The bridge hands the page's own headers on with each call, part headers included.
@@ -91,7 +99,7 @@ describe("what a page from elsewhere can make the program hold", () => {
   });
 
   it("holds no more than a wrong-key message's own bytes and keeps answering", async () => {
-    await app.navigate(remote);
+    await openRemote();
     await resetPeak(app.pid);
     const before = await memory(app.pid);
     await app.execute(`
