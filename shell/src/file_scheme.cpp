@@ -10,11 +10,10 @@ namespace {
 // Our pages may hold frames of their own origin and of blobs (the mail document viewer shows a PDF in a blob
 // frame, which the engine draws with its own viewer) and nothing else. A frame from elsewhere could post to
 // the script message handlers, which cannot tell one frame from another, and could start downloads of its
-// own. The blob frame inherits this policy, and the engine's viewer treats the PDF in it as an object: objects
-// keep to our origin and blobs too, since "none" leaves the viewer with no pages.
+// own. The blob frame inherits this policy; the engine's PDF viewer draws inside it all the same.
 constexpr std::string_view page_frame_policy = "frame-src 'self' blob: webkit-pdfjs-viewer:; "
                                                "child-src 'self' blob: webkit-pdfjs-viewer:; "
-                                               "object-src 'self' blob:";
+                                               "object-src 'none'";
 
 void add_frame_policy(FileAnswer& answer) {
     const bool page = std::ranges::any_of(answer.headers, [](const auto& header) {

@@ -207,6 +207,11 @@ class Program {
     return Object.values(found)[0];
   }
 
+  /** Moves the session into the frame with this index in the current page, or back to the top page (null). */
+  async switchToFrame(index) {
+    await this.#command("POST", "/frame", { id: index });
+  }
+
   /**
    * Types text into an element as WebDriver's "element send keys" does; for a file input, newline-joined paths
    * choose those files without opening the picker (a click on the input under WebDriver cancels the picker).

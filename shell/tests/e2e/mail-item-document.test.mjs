@@ -86,6 +86,16 @@ describe("the mail item screen in the program", () => {
     assert.equal(await app.execute("return document.querySelector('img[alt=Mail]')"), null);
     const fileRequests = service.requests().filter((request) => request.path === "/mail-items/m-letter/image");
     assert.equal(fileRequests[0].headers.authorization, `Bearer ${accessToken}`);
+    // The engine's viewer sits in a frame of its own inside the blob frame; it numbers the pages it could draw.
+    await app.switchToFrame(0);
+    await app.switchToFrame(0);
+    try {
+      await app.waitFor("return document.querySelector('#pageNumber')?.value === '1'", {
+        message: "the PDF's first page in the viewer",
+      });
+    } finally {
+      await app.switchToFrame(null);
+    }
     await app.screenshot("mail-item-pdf");
   });
 });
