@@ -14,5 +14,9 @@ export default defineConfig({
     css: false,
     unstubGlobals: true,
     restoreMocks: true,
+    // A limit for a test that hangs, not a measure of speed: on a busy machine a screen's first render alone can
+    // take seconds.
+    testTimeout: 20_000,
+    hookTimeout: 20_000,
   },
 });
