@@ -3,13 +3,22 @@
 #include "commands/fs/write_file.h"
 #include "commands/path/folder_variables.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <mutex>
+#include <set>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 namespace tolvarin {
 namespace {
@@ -472,6 +481,101 @@ TEST_F(FsWriteFile, LooksAtTheTargetOnlyOnTheRunnerAndWritesThePartsThatCameFirs
     EXPECT_EQ(checked_on, std::vector<std::thread::id>{worker_id});
     EXPECT_EQ(write("early.bin", SunkBytes{sink}), null_answer());
     EXPECT_EQ(read_text(downloads / "early.bin"), std::string(body.begin(), body.end()));
+}
+
+// What an answer tells, readable in a failure: the refusal's text, or the value answered.
+std::string told(const CommandResult& result) {
+    if (!result) {
+        return result.error();
+    }
+    const auto* value = std::get_if<nlohmann::json>(&*result);
+    return "answered " + (value != nullptr ? value->dump() : std::string("bytes"));
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A peer at the far end of a named pipe: a reader that takes nothing until the test looks.
+class PipeReader {
+  public:
+    explicit PipeReader(const fs::path& fifo)
+        : fd_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+    // What reached the pipe so far.
+    std::size_t waiting() const {
+        char buffer[4096];
+        std::size_t total = 0;
+        for (ssize_t got; (got = ::read(fd_.get(), buffer, sizeof buffer)) > 0;) {
+            total += static_cast<std::size_t>(got);
+        }
+        return total;
+    }
+
+  private:
+    FileDescriptor fd_;
+};
+
+TEST_F(FsWriteFile, RefusesAtOnceATargetThatIsNoRegularFile) {
+    ASSERT_EQ(::mkfifo((downloads / "pipe.csv").c_str(), 0666), 0);
+    ASSERT_EQ(::mkfifo((downloads / "read-pipe.csv").c_str(), 0666), 0);
+    const PipeReader reader(downloads / "read-pipe.csv");
+    {
+        FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string at = (downloads / "socket.csv").string();
+        ASSERT_LT(at.size(), sizeof address.sun_path);
+        at.copy(address.sun_path, at.size());
+        ASSERT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    std::vector<std::pair<std::string, std::string>> targets = {
+        {"pipe.csv", "a named pipe"}, {"read-pipe.csv", "a named pipe"}, {"socket.csv", "a socket"}};
+    // Only a privileged user may make a device; the null device takes any bytes without a word.
+    if (::mknod((downloads / "device.csv").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        targets.emplace_back("device.csv", "a device");
+    } else {
+        std::cerr << "no device case: this user may not make a device node\n";
+    }
+
+    const Bytes body = every_byte_value(3000);
+    for (const auto& [name, kind] : targets) {
+        for (const Path path : {Path::whole, Path::in_parts}) {
+            for (const std::string options : {R"({"baseDir":7})", R"({"baseDir":7,"append":true})"}) {
+                const std::string label = name + (path == Path::whole ? " whole " : " in parts ") + options;
+                std::shared_ptr<BodySink> sink;
+                if (path == Path::in_parts) {
+                    sink = sink_for(name);
+                    ASSERT_NE(sink, nullptr) << label;
+                    put_parts(*sink, body, 1000, {1, 0, 2});
+                }
+                auto answer = std::async(std::launch::async, [&] {
+                    return path == Path::whole ? write(name, body, options)
+                                               : write(name, SunkBytes{sink}, options);
+                });
+                if (answer.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+                    ADD_FAILURE() << label << ": no answer within a second";
+                    // A reader lets a writer stuck on the pipe go, so that the test can end.
+                    const PipeReader release(downloads / name);
+                    answer.wait();
+                }
+                EXPECT_EQ(told(answer.get()), "failed to open file at path: " + (downloads / name).string() +
+                                                  " with error: " + kind + ", not a regular file")
+                    << label;
+            }
+        }
+    }
+    EXPECT_EQ(reader.waiting(), 0U);
+    std::set<std::string> names;
+    for (const auto& [name, kind] : targets) {
+        names.insert(name);
+    }
+    EXPECT_EQ(names_in(downloads), names);
+    EXPECT_EQ(write("after.csv", Bytes{'o', 'k'}), null_answer());
+    EXPECT_EQ(read_text(downloads / "after.csv"), "ok");
 }
 
 } // namespace

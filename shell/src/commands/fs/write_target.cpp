@@ -82,9 +82,27 @@ bool replaces_whole_file(const WriteOptions& options) {
     return !options.append && !options.create_new;
 }
 
+namespace {
+
+// Why a file of this kind is not written: a write would wait for a reader, go to a device or to a peer.
+std::string not_a_file(mode_t mode) {
+    const char* kind = S_ISFIFO(mode) ? "a named pipe" : S_ISSOCK(mode) ? "a socket" : "a device";
+    return std::string(kind) + ", not a regular file";
+}
+
+} // namespace
+
 std::expected<FileDescriptor, std::string> open_target(const Target& target, bool truncate) {
-    int flags =
-        O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (target.options.append ? O_APPEND : (truncate ? O_TRUNC : 0));
+    // A look that opens nothing: no named pipe or device is opened for writing to learn what it is.
+    FileDescriptor look(::openat(target.folder.get(), target.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat seen {};
+    if (look && !target.options.create_new && ::fstat(look.get(), &seen) == 0 && !S_ISREG(seen.st_mode) &&
+        !S_ISDIR(seen.st_mode) && !S_ISLNK(seen.st_mode)) {
+        return std::unexpected(open_failure(target.path, not_a_file(seen.st_mode)));
+    }
+    // Without waiting, should something else have taken the name since the look.
+    int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY |
+                (target.options.append ? O_APPEND : (truncate ? O_TRUNC : 0));
     if (target.options.create_new) {
         flags |= O_CREAT | O_EXCL;
     } else if (target.options.create) {
@@ -105,7 +123,10 @@ std::expected<FileDescriptor, std::string> open_target(const Target& target, boo
     if (::fstat(file.get(), &opened) != 0) {
         return std::unexpected(open_failure(target.path, system_error_text(errno)));
     }
-    if (S_ISREG(opened.st_mode) && opened.st_nlink > 1) {
+    if (!S_ISREG(opened.st_mode)) {
+        return std::unexpected(open_failure(target.path, not_a_file(opened.st_mode)));
+    }
+    if (opened.st_nlink > 1) {
         return std::unexpected(open_failure(target.path, system_error_text(EMLINK)));
     }
     if ((flags & O_TRUNC) != 0 && S_ISREG(opened.st_mode) && ::ftruncate(file.get(), 0) != 0) {
