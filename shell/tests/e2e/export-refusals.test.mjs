@@ -1,15 +1,16 @@
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdir, readFile } from "node:fs/promises";
+import { mkdir, readdir, readFile, statfs, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, describe, it } from "node:test";
 import { promisify } from "node:util";
 
-import { makeHome, startProgram } from "./harness.mjs";
+import { makeHome, startProgram, waitUntil } from "./harness.mjs";
 
 const run = promisify(execFile);
 const rendered = "return document.getElementById('root')?.childElementCount > 0";
-const MiB = 1024 * 1024;
+const KiB = 1024;
+const MiB = 1024 * KiB;
 
 // Writes `size` bytes into Downloads/<name> through the bridge, as an export does, and tells how the call
 // ended; { pending } when it has not ended within a second.
@@ -26,7 +27,74 @@ const writeScript = `
 const sent = (size) => Buffer.from(Uint8Array.from({ length: size }, (_, i) => (i * 7) % 253));
 
 // Bodies of one part (4 MiB) or less are written whole; larger ones are streamed in parts into a file beside.
+const whole = 1.5 * MiB;
 const streamed = 5 * MiB + 3;
+
+async function mountSmallDisk(folder) {
+  if (process.getuid?.() !== 0) return "needs root to mount a small file system as Downloads";
+  try {
+    await run("mount", ["-t", "tmpfs", "-o", "size=2m", "tmpfs", folder]);
+    return null;
+  } catch (error) {
+    return `mounting a small file system as Downloads is not permitted here: ${error.stderr || error.message}`;
+  }
+}
+
+describe("an export that cannot be completed", () => {
+  let home;
+  let downloads;
+  let app;
+  let noSmallDisk;
+
+  before(async () => {
+    home = await makeHome();
+    downloads = path.join(home, "Downloads");
+    await mkdir(downloads);
+    noSmallDisk = await mountSmallDisk(downloads);
+    app = await startProgram({ home });
+    await app.waitFor(rendered, { message: "the web client" });
+  });
+  after(async () => {
+    await app?.stop();
+    if (noSmallDisk === null) await run("umount", [downloads]);
+  });
+
+  it("leaves the file it would replace on a full disk as it was, with nothing beside it", async (t) => {
+    if (noSmallDisk) {
+      t.skip(noSmallDisk);
+      return;
+    }
+    // 2 MiB in all: 1.5 MiB taken, so neither export fits, even once the old file's room is given back.
+    const report = path.join(downloads, "report.csv");
+    const old = Buffer.alloc(512 * KiB, "old report;");
+    await writeFile(path.join(downloads, "other.bin"), Buffer.alloc(MiB, 1));
+    await writeFile(report, old);
+    const free = (await statfs(downloads)).bfree;
+
+    const cases = [
+      { way: "whole", size: whole, options: { baseDir: 7 } },
+      { way: "whole, appended", size: whole, options: { baseDir: 7, append: true } },
+      { way: "streamed", size: streamed, options: { baseDir: 7 } },
+    ];
+    for (const { way, size, options } of cases) {
+      const outcome = await app.executeAsync(writeScript, "report.csv", size, options);
+      assert.match(
+        outcome.rejected ?? JSON.stringify(outcome),
+        /failed to write bytes to file at path: .*report\.csv with error: No space left on device/,
+        way,
+      );
+      const left = await readFile(report);
+      assert.ok(left.equals(old), `${way}: report.csv changed (${left.length} bytes)`);
+      assert.deepEqual((await readdir(downloads)).sort(), ["other.bin", "report.csv"], way);
+      // The file the bytes went into goes with the call, which may end just after its answer.
+      await waitUntil(async () => (await statfs(downloads)).bfree === free, { message: `${way}: the room back` });
+    }
+
+    // What fits is written.
+    assert.equal((await app.executeAsync(writeScript, "report.csv", 256 * KiB, { baseDir: 7 })).resolved, null);
+    assert.ok((await readFile(report)).equals(sent(256 * KiB)));
+  });
+});
 
 describe("an export onto something other than a file", () => {
   let home;
