@@ -3,13 +3,31 @@
 #include "commands/fs/write_file.h"
 #include "commands/path/folder_variables.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstddef>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <mutex>
+#include <set>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 namespace tolvarin {
 namespace {
@@ -472,6 +490,324 @@ TEST_F(FsWriteFile, LooksAtTheTargetOnlyOnTheRunnerAndWritesThePartsThatCameFirs
     EXPECT_EQ(checked_on, std::vector<std::thread::id>{worker_id});
     EXPECT_EQ(write("early.bin", SunkBytes{sink}), null_answer());
     EXPECT_EQ(read_text(downloads / "early.bin"), std::string(body.begin(), body.end()));
+}
+
+// What an answer tells, readable in a failure: the refusal's text, or the value answered.
+std::string told(const CommandResult& result) {
+    if (!result) {
+        return result.error();
+    }
+    const auto* value = std::get_if<nlohmann::json>(&*result);
+    return "answered " + (value != nullptr ? value->dump() : std::string("bytes"));
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A peer at the far end of a named pipe: a reader that takes nothing until the test looks.
+class PipeReader {
+  public:
+    explicit PipeReader(const fs::path& fifo)
+        : fd_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+    // What reached the pipe so far.
+    std::size_t waiting() const {
+        char buffer[4096];
+        std::size_t total = 0;
+        for (ssize_t got; (got = ::read(fd_.get(), buffer, sizeof buffer)) > 0;) {
+            total += static_cast<std::size_t>(got);
+        }
+        return total;
+    }
+
+  private:
+    FileDescriptor fd_;
+};
+
+TEST_F(FsWriteFile, RefusesAtOnceATargetThatIsNoRegularFile) {
+    ASSERT_EQ(::mkfifo((downloads / "pipe.csv").c_str(), 0666), 0);
+    ASSERT_EQ(::mkfifo((downloads / "read-pipe.csv").c_str(), 0666), 0);
+    const PipeReader reader(downloads / "read-pipe.csv");
+    {
+        FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string at = (downloads / "socket.csv").string();
+        ASSERT_LT(at.size(), sizeof address.sun_path);
+        at.copy(address.sun_path, at.size());
+        ASSERT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+    std::vector<std::pair<std::string, std::string>> targets = {
+        {"pipe.csv", "a named pipe"}, {"read-pipe.csv", "a named pipe"}, {"socket.csv", "a socket"}};
+    // Only a privileged user may make a device; the null device takes any bytes without a word.
+    if (::mknod((downloads / "device.csv").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        targets.emplace_back("device.csv", "a device");
+    } else {
+        std::cerr << "no device case: this user may not make a device node\n";
+    }
+
+    const Bytes body = every_byte_value(3000);
+    for (const auto& [name, kind] : targets) {
+        for (const Path path : {Path::whole, Path::in_parts}) {
+            for (const std::string options : {R"({"baseDir":7})", R"({"baseDir":7,"append":true})"}) {
+                const std::string label = name + (path == Path::whole ? " whole " : " in parts ") + options;
+                std::shared_ptr<BodySink> sink;
+                if (path == Path::in_parts) {
+                    sink = sink_for(name);
+                    ASSERT_NE(sink, nullptr) << label;
+                    put_parts(*sink, body, 1000, {1, 0, 2});
+                }
+                auto answer = std::async(std::launch::async, [&] {
+                    return path == Path::whole ? write(name, body, options)
+                                               : write(name, SunkBytes{sink}, options);
+                });
+                if (answer.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+                    ADD_FAILURE() << label << ": no answer within a second";
+                    // A reader lets a writer stuck on the pipe go, so that the test can end.
+                    const PipeReader release(downloads / name);
+                    answer.wait();
+                }
+                EXPECT_EQ(told(answer.get()), "failed to open file at path: " + (downloads / name).string() +
+                                                  " with error: " + kind + ", not a regular file")
+                    << label;
+            }
+        }
+    }
+    EXPECT_EQ(reader.waiting(), 0U);
+    std::set<std::string> names;
+    for (const auto& [name, kind] : targets) {
+        names.insert(name);
+    }
+    EXPECT_EQ(names_in(downloads), names);
+    EXPECT_EQ(write("after.csv", Bytes{'o', 'k'}), null_answer());
+    EXPECT_EQ(read_text(downloads / "after.csv"), "ok");
+}
+
+// Writes past `limit` bytes into any file fail as they do on a full disk, for as long as it lives: the system
+// refuses them (EFBIG), so no write of the shell needs a way in for the test.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        const rlimit lowered{limit, saved_.rlim_max};
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+        // Past the limit the system also sends SIGXFSZ, which would end the test.
+        saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, saved_handler_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*saved_handler_)(int) = nullptr;
+};
+
+// Whether the file holds exactly `bytes`; told by sizes and the first difference, not by the whole content.
+::testing::AssertionResult holds(const fs::path& file, const Bytes& bytes) {
+    const std::string content = read_text(file);
+    if (content.size() != bytes.size()) {
+        return ::testing::AssertionFailure()
+               << file.filename() << " holds " << content.size() << " bytes, not " << bytes.size();
+    }
+    const auto differ =
+        std::mismatch(content.begin(), content.end(), bytes.begin(),
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+    if (differ.first != content.end()) {
+        return ::testing::AssertionFailure()
+               << file.filename() << " differs at byte " << (differ.first - content.begin());
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The file systems Downloads may be on: one with unnamed files, and one without (a network share, a memory
+// stick), where the new bytes wait under a passing name.
+enum class Disk { unnamed_files, no_unnamed_files };
+
+// Runs `work` on a thread of its own, on which for Disk::no_unnamed_files the system refuses unnamed files as
+// such a file system does. False when this system cannot be made to.
+bool run_on(Disk disk, const std::function<void()>& work) {
+#if defined(__x86_64__)
+    constexpr std::uint32_t architecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr std::uint32_t architecture = AUDIT_ARCH_AARCH64;
+#else
+    if (disk == Disk::no_unnamed_files) {
+        return false;
+    }
+    constexpr std::uint32_t architecture = 0;
+#endif
+    bool ran = false;
+    std::thread thread([&] {
+        if (disk == Disk::no_unnamed_files) {
+            // openat with O_TMPFILE fails with EOPNOTSUPP; the flags' low half is all a filter can read.
+            sock_filter filter[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, architecture, 1, 0),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+                BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_TMPFILE & ~O_DIRECTORY, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            };
+            const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+            // Binds this thread alone, and ends with it.
+            if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0) {
+                return;
+            }
+        }
+        work();
+        ran = true;
+    });
+    thread.join();
+    return ran;
+}
+
+const char* name_of(Disk disk) {
+    return disk == Disk::unnamed_files ? "with unnamed files" : "without unnamed files";
+}
+
+// The new file takes the old one's name once it is whole: a program that has the old file open goes on
+// reading the old bytes, never a half-written mix.
+TEST_F(FsWriteFile, PutsANewFileInTheOldOnesPlaceWhetherOrNotTheFileSystemHasUnnamedFiles) {
+    const Bytes body = every_byte_value(3000);
+    const std::string written(body.begin(), body.end());
+    struct Case {
+        std::string name;
+        Path path;
+        std::string options;
+        std::optional<std::string> existing;
+        CommandResult answer;
+        std::string content_after;
+        mode_t mode_after;
+    };
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const std::string exists = "failed to open file at path: " + (downloads / "kept.csv").string() +
+                               " with error: File exists (os error 17)";
+    const std::vector<Case> cases = {
+        {"replaced.csv", Path::whole, R"({"baseDir":7})", "old", null_answer(), written, 0640},
+        {"new.csv", Path::whole, R"({"baseDir":7,"mode":416})", std::nullopt, null_answer(), written,
+         0640 & ~mask},
+        {"created.csv", Path::whole, R"({"baseDir":7,"createNew":true})", std::nullopt, null_answer(),
+         written, 0666 & ~mask},
+        {"kept.csv", Path::whole, R"({"baseDir":7,"createNew":true})", "old", std::unexpected(exists), "old",
+         0640},
+        {"appended.csv", Path::whole, R"({"baseDir":7,"append":true})", std::nullopt, null_answer(), written,
+         0666 & ~mask},
+        {"replaced-in-parts.csv", Path::in_parts, R"({"baseDir":7})", "old", null_answer(), written, 0640},
+        {"new-in-parts.csv", Path::in_parts, R"({"baseDir":7})", std::nullopt, null_answer(), written,
+         0666 & ~mask},
+    };
+    for (const Disk disk : {Disk::unnamed_files, Disk::no_unnamed_files}) {
+        for (const auto& [name, path, options, existing, answer, content_after, mode_after] : cases) {
+            const std::string label = name + " " + name_of(disk);
+            const fs::path target = downloads / name;
+            fs::remove(target);
+            std::optional<FileDescriptor> reader;
+            if (existing) {
+                std::ofstream(target) << *existing;
+                ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+                reader.emplace(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+            }
+            CommandResult result;
+            ASSERT_TRUE(run_on(disk, [&] {
+                if (path == Path::whole) {
+                    result = write(name, body, options);
+                } else {
+                    const auto sink = sink_for(name);
+                    ASSERT_NE(sink, nullptr);
+                    put_parts(*sink, body, 1000, {1, 2, 0});
+                    result = write(name, SunkBytes{sink}, options);
+                }
+            })) << "this system cannot refuse unnamed files to a test";
+            EXPECT_EQ(told(result), told(answer)) << label;
+            EXPECT_EQ(read_text(target), content_after) << label;
+            struct stat info {};
+            ASSERT_EQ(::stat(target.c_str(), &info), 0) << label;
+            EXPECT_EQ(info.st_mode & 07777, mode_after) << std::oct << label;
+            if (reader) {
+                std::string seen(100, '\0');
+                seen.resize(static_cast<std::size_t>(
+                    std::max<ssize_t>(0, ::pread(reader->get(), seen.data(), seen.size(), 0))));
+                EXPECT_EQ(seen, *existing) << label << ": the old file changed under its reader";
+            }
+        }
+        std::set<std::string> names;
+        for (const auto& each : cases) {
+            names.insert(each.name);
+        }
+        EXPECT_EQ(names_in(downloads), names) << name_of(disk);
+    }
+}
+
+TEST_F(FsWriteFile, AFailedWriteLeavesTheFileAsItWasAndNothingBeside) {
+    constexpr std::size_t limit = 64 * 1024;
+    struct Case {
+        std::string name;
+        Path path;
+        std::string options;                 // of the call once its body is in
+        std::optional<std::size_t> existing; // the size of the file before the write; none: no file
+        std::size_t body;
+    };
+    const std::vector<Case> cases = {
+        {"replaced-whole.csv", Path::whole, R"({"baseDir":7})", 16 * 1024, 100 * 1024},
+        {"new-whole.csv", Path::whole, R"({"baseDir":7})", std::nullopt, 100 * 1024},
+        {"kept-whole.csv", Path::whole, R"({"baseDir":7,"create":false})", 16 * 1024, 100 * 1024},
+        {"appended-whole.csv", Path::whole, R"({"baseDir":7,"append":true})", 16 * 1024, 100 * 1024},
+        {"appended-new.csv", Path::whole, R"({"baseDir":7,"append":true})", std::nullopt, 100 * 1024},
+        {"created-new.csv", Path::whole, R"({"baseDir":7,"createNew":true})", std::nullopt, 100 * 1024},
+        {"replaced-in-parts.csv", Path::in_parts, R"({"baseDir":7})", 16 * 1024, 120 * 1024},
+        {"new-in-parts.csv", Path::in_parts, R"({"baseDir":7})", std::nullopt, 120 * 1024},
+        // The parts fit; the file they are added to does not take them all.
+        {"appended-in-parts.csv", Path::in_parts, R"({"baseDir":7,"append":true})", 40 * 1024, 40 * 1024},
+    };
+    for (const Disk disk : {Disk::unnamed_files, Disk::no_unnamed_files}) {
+        for (const auto& [name, path, options, existing, size] : cases) {
+            const std::string label = name + " " + name_of(disk);
+            const fs::path target = downloads / name;
+            fs::remove(target);
+            const Bytes old = every_byte_value(existing.value_or(0));
+            if (existing) {
+                std::ofstream(target, std::ios::binary)
+                    .write(reinterpret_cast<const char*>(old.data()),
+                           static_cast<std::streamsize>(old.size()));
+            }
+            const auto before = names_in(downloads);
+            const Bytes body(size, 'n');
+            CommandResult result;
+            ASSERT_TRUE(run_on(disk, [&] {
+                const FileSizeLimit full(limit);
+                if (path == Path::whole) {
+                    result = write(name, body, options);
+                } else {
+                    const auto sink = sink_for(name);
+                    ASSERT_NE(sink, nullptr);
+                    put_parts(*sink, body, (size + 2) / 3, {2, 0, 1});
+                    result = write(name, SunkBytes{sink}, options);
+                }
+            })) << "this system cannot refuse unnamed files to a test";
+            EXPECT_EQ(told(result), "failed to write bytes to file at path: " + target.string() +
+                                        " with error: File too large (os error 27)")
+                << label;
+            if (existing) {
+                EXPECT_TRUE(holds(target, old)) << label;
+            } else {
+                EXPECT_FALSE(fs::exists(target)) << label;
+            }
+            EXPECT_EQ(names_in(downloads), before) << label;
+        }
+    }
 }
 
 } // namespace

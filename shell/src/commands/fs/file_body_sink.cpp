@@ -3,21 +3,17 @@
 #include "bridge/part_buffers.h"
 #include "commands/fs/path_header.h"
 
-#include <cerrno>
 #include <condition_variable>
-#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tolvarin {
 namespace {
 
-// A large body written, part by part as the parts arrive, into an unnamed file in the target's folder, on
+// A large body written, part by part as the parts arrive, into a pending file in the target's folder, on
 // worker threads: by the time the last part is in, most of the body is already on its way to the disk. The
 // file gets the target's name only once all of it is written, so a body that is refused or abandoned
 // half-way leaves the target as it was. Finding the folder and opening the file are file-system work too,
@@ -31,12 +27,11 @@ class TempFileSink : public BodySink {
     void open(CommandCall call, std::shared_ptr<const FolderResolver> folders, PathScopeCheck in_scope) {
         runner_([state = state_, call = std::move(call), folders = std::move(folders),
                  in_scope = std::move(in_scope)] {
-            std::optional<FileDescriptor> file;
+            std::optional<PendingFile> file;
             if (auto target = checked_target(call, *folders, in_scope)) {
-                FileDescriptor opened(
-                    ::openat(target->folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-                if (opened) {
-                    file.emplace(std::move(opened));
+                if (auto opened = PendingFile::open(target->folder.get(), target->name,
+                                                    new_file_mode(target->options))) {
+                    file.emplace(std::move(*opened));
                 }
             }
             std::vector<std::pair<std::uint64_t, Bytes>> waiting;
@@ -74,46 +69,35 @@ class TempFileSink : public BodySink {
         {
             std::unique_lock lock(state_->mutex);
             state_->done.wait(lock, [&] { return state_->opened && state_->pending == 0; });
-            if (state_->error) {
-                return std::unexpected(write_failure(target.path, *state_->error));
-            }
+        }
+        // What stands in the target's place is refused first, as a whole body's target is before its bytes.
+        auto existing = look_at_target(target);
+        if (!existing) {
+            return std::unexpected(existing.error());
+        }
+        if (state_->error) {
+            return std::unexpected(write_failure(target.path, *state_->error));
         }
         if (!state_->file) {
             std::vector<std::span<const std::uint8_t>> bytes;
             for (const auto& [offset, part] : state_->kept) {
                 bytes.emplace_back(part);
             }
-            return write_whole(target, bytes);
+            return write_content(target, std::move(*existing),
+                                 [&bytes](int fd) { return write_all(fd, bytes); });
         }
-        const int written = state_->file->get();
-        const bool replace = replaces_whole_file(target.options);
-        auto file = open_target(target, !replace);
-        if (!file) {
-            return std::unexpected(file.error());
+        PendingFile& written = *state_->file;
+        if (takes_place_as_written(written, target, existing->has_value())) {
+            auto placed = put_in_place(written, target, *existing);
+            if (placed && *existing) {
+                // The replaced file goes with its last descriptor, and giving back its storage takes a while
+                // for a large one: that is done beside the answer rather than before it.
+                runner_([replaced = std::make_shared<FileDescriptor>(std::move((*existing)->file))] {});
+            }
+            return placed;
         }
-        struct stat existing {};
-        if (::fstat(file->get(), &existing) != 0) {
-            return std::unexpected(write_failure(target.path, system_error_text(errno)));
-        }
-        // Permission bits only, as a file the page creates gets: a page's bytes must not become a
-        // set-user-id, set-group-id or sticky file.
-        if (replace && S_ISREG(existing.st_mode) && give_name(written, existing.st_mode & 0777, target)) {
-            // The replaced file goes with its last descriptor, and giving back its storage takes a while for
-            // a large one: that is done beside the answer rather than before it.
-            runner_([replaced = std::make_shared<FileDescriptor>(std::move(*file))] {});
-            return nlohmann::json(nullptr);
-        }
-        // Appending, or a target that is not a plain file or cannot be replaced: the bytes go into it.
-        if (replace && S_ISREG(existing.st_mode) && ::ftruncate(file->get(), 0) != 0) {
-            return std::unexpected(write_failure(target.path, system_error_text(errno)));
-        }
-        if (auto copied = copy_all(written, file->get()); !copied) {
-            return std::unexpected(write_failure(target.path, copied.error()));
-        }
-        if (file->close() != 0) {
-            return std::unexpected(write_failure(target.path, system_error_text(errno)));
-        }
-        return nlohmann::json(nullptr);
+        return write_content(target, std::move(*existing),
+                             [&written](int fd) { return copy_all(written.get(), fd); });
     }
 
   private:
@@ -121,7 +105,7 @@ class TempFileSink : public BodySink {
         std::mutex mutex;
         std::condition_variable done;
         bool opened = false;
-        std::optional<FileDescriptor> file;                   // nothing: the parts are kept in memory
+        std::optional<PendingFile> file;                      // nothing: the parts are kept in memory
         std::vector<std::pair<std::uint64_t, Bytes>> waiting; // parts that came before the file was open
         std::map<std::uint64_t, Bytes> kept;                  // by offset, when there is no file
         int pending = 0;
@@ -150,39 +134,15 @@ class TempFileSink : public BodySink {
         }
     };
 
-    // Links the written file under a passing name in the target's folder and renames it over the target.
-    // False when the file system will not, leaving the target as it was.
-    static bool give_name(int written, mode_t mode, const Target& target) {
-        if (::fchmod(written, mode) != 0) {
-            return false;
-        }
-        const std::string from = "/proc/self/fd/" + std::to_string(written);
-        std::random_device random;
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            const std::string passing =
-                "." + target.name.substr(0, 200) + "." + std::to_string(random()) + ".part";
-            if (::linkat(AT_FDCWD, from.c_str(), target.folder.get(), passing.c_str(), AT_SYMLINK_FOLLOW) !=
-                0) {
-                if (errno == EEXIST) {
-                    continue;
-                }
-                return false;
-            }
-            // A rename over an existing file makes some file systems write the new file's data out first
-            // (measured at 30 ms for 50 MiB); swapping the two names and then removing the old file does not.
-            if (::renameat2(target.folder.get(), passing.c_str(), target.folder.get(), target.name.c_str(),
-                            RENAME_EXCHANGE) == 0) {
-                ::unlinkat(target.folder.get(), passing.c_str(), 0);
-                return true;
-            }
-            if (::renameat(target.folder.get(), passing.c_str(), target.folder.get(), target.name.c_str()) !=
-                0) {
-                ::unlinkat(target.folder.get(), passing.c_str(), 0);
-                return false;
-            }
-            return true;
-        }
-        return false;
+    // Whether the written file can take the target's place as it is: the call's last part may carry other
+    // options than its first, so it may ask for an append, or for other permission bits for a new file, or
+    // name a folder on another file system. Its bytes are copied then.
+    static bool takes_place_as_written(const PendingFile& written, const Target& target, bool replaces) {
+        struct stat file {};
+        struct stat folder {};
+        return !target.options.append && (replaces || written.mode() == new_file_mode(target.options)) &&
+               ::fstat(written.get(), &file) == 0 && ::fstat(target.folder.get(), &folder) == 0 &&
+               file.st_dev == folder.st_dev;
     }
 
     std::shared_ptr<State> state_;

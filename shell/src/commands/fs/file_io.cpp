@@ -56,6 +56,15 @@ std::expected<void, std::string> write_all(int fd, std::span<const std::uint8_t>
     return {};
 }
 
+std::expected<void, std::string> write_all(int fd, const std::vector<std::span<const std::uint8_t>>& pieces) {
+    for (const auto piece : pieces) {
+        if (auto written = write_all(fd, piece); !written) {
+            return written;
+        }
+    }
+    return {};
+}
+
 std::expected<void, std::string> copy_all(int from, int to) {
     std::vector<std::uint8_t> buffer(write_piece_bytes);
     std::uint64_t at = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace tolvarin {
 
@@ -46,6 +47,9 @@ std::optional<std::string> real_folder(const std::string& folder, int folder_fd)
 // Writes all of `bytes` to `fd`: at `offset` when one is given, else at the file's position.
 std::expected<void, std::string> write_all(int fd, std::span<const std::uint8_t> bytes,
                                            std::optional<std::uint64_t> offset = std::nullopt);
+
+// Writes the pieces to `fd` at the file's position, in order.
+std::expected<void, std::string> write_all(int fd, const std::vector<std::span<const std::uint8_t>>& pieces);
 
 // Copies all of `from` (read from its start) to `to` at its position.
 std::expected<void, std::string> copy_all(int from, int to);

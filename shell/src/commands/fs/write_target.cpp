@@ -82,19 +82,53 @@ bool replaces_whole_file(const WriteOptions& options) {
     return !options.append && !options.create_new;
 }
 
-std::expected<FileDescriptor, std::string> open_target(const Target& target, bool truncate) {
-    int flags =
-        O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (target.options.append ? O_APPEND : (truncate ? O_TRUNC : 0));
-    if (target.options.create_new) {
-        flags |= O_CREAT | O_EXCL;
-    } else if (target.options.create) {
-        flags |= O_CREAT;
-    }
+mode_t new_file_mode(const WriteOptions& options) {
     // Permission bits only: a page must not make a file set-user-id, set-group-id or sticky.
-    const mode_t mode = target.options.mode ? static_cast<mode_t>(*target.options.mode & 0777) : 0666;
-    // Emptied only once it is known to be no second name of a file elsewhere: a hard link placed in the
-    // folder would otherwise let the write change a file outside the scope.
-    FileDescriptor file(::openat(target.folder.get(), target.name.c_str(), flags & ~O_TRUNC, mode));
+    return options.mode ? static_cast<mode_t>(*options.mode & 0777) : 0666;
+}
+
+namespace {
+
+// Why a file of this kind is not written: a write would wait for a reader, go to a device or to a peer.
+std::string not_a_file(mode_t mode) {
+    const char* kind = S_ISFIFO(mode) ? "a named pipe" : S_ISSOCK(mode) ? "a socket" : "a device";
+    return std::string(kind) + ", not a regular file";
+}
+
+} // namespace
+
+std::expected<std::optional<ExistingFile>, std::string> look_at_target(const Target& target) {
+    const WriteOptions& options = target.options;
+    // A look that opens nothing: no named pipe, device or link is opened for writing to learn what it is.
+    FileDescriptor look(::openat(target.folder.get(), target.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!look) {
+        if (errno == ENOENT && (options.create || options.create_new)) {
+            return std::nullopt;
+        }
+        return std::unexpected(open_failure(target.path, system_error_text(errno)));
+    }
+    if (options.create_new) {
+        return std::unexpected(open_failure(target.path, system_error_text(EEXIST)));
+    }
+    struct stat seen {};
+    if (::fstat(look.get(), &seen) != 0) {
+        return std::unexpected(open_failure(target.path, system_error_text(errno)));
+    }
+    // A link in the target's place could lead the write anywhere.
+    if (S_ISLNK(seen.st_mode)) {
+        return std::unexpected(forbidden(target.path));
+    }
+    if (S_ISDIR(seen.st_mode)) {
+        return std::unexpected(open_failure(target.path, system_error_text(EISDIR)));
+    }
+    if (!S_ISREG(seen.st_mode)) {
+        return std::unexpected(open_failure(target.path, not_a_file(seen.st_mode)));
+    }
+    // Opened for writing even when it is to be replaced, so that a file the user may not write is refused
+    // as ever; without waiting, should something else have taken the name since the look.
+    const int flags =
+        O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (options.append ? O_APPEND : 0);
+    FileDescriptor file(::openat(target.folder.get(), target.name.c_str(), flags));
     if (!file) {
         if (errno == ELOOP) {
             return std::unexpected(forbidden(target.path));
@@ -105,35 +139,76 @@ std::expected<FileDescriptor, std::string> open_target(const Target& target, boo
     if (::fstat(file.get(), &opened) != 0) {
         return std::unexpected(open_failure(target.path, system_error_text(errno)));
     }
-    if (S_ISREG(opened.st_mode) && opened.st_nlink > 1) {
+    if (!S_ISREG(opened.st_mode)) {
+        return std::unexpected(open_failure(target.path, not_a_file(opened.st_mode)));
+    }
+    // A hard link placed in the folder would otherwise let the write change a file outside the scope.
+    if (opened.st_nlink > 1) {
         return std::unexpected(open_failure(target.path, system_error_text(EMLINK)));
     }
-    if ((flags & O_TRUNC) != 0 && S_ISREG(opened.st_mode) && ::ftruncate(file.get(), 0) != 0) {
-        return std::unexpected(open_failure(target.path, system_error_text(errno)));
-    }
-    // The kernel drops these bits on a write only for a writer without the right to set them; a page's bytes
-    // must not run with another's rights when the program runs as root either.
-    if (S_ISREG(opened.st_mode) && (opened.st_mode & 07000) != 0 &&
-        ::fchmod(file.get(), opened.st_mode & 0777) != 0) {
-        return std::unexpected(open_failure(target.path, system_error_text(errno)));
-    }
-    return file;
+    return ExistingFile{std::move(file), opened};
 }
 
-CommandResult write_whole(const Target& target, const std::vector<std::span<const std::uint8_t>>& bytes) {
-    auto file = open_target(target, true);
-    if (!file) {
-        return std::unexpected(file.error());
+namespace {
+
+// Adds the bytes to the end of the file; a failed append is cut off again.
+CommandResult append_to(const Target& target, ExistingFile& existing, const ByteFiller& fill) {
+    // The kernel drops these bits on a write only for a writer without the right to set them; a page's bytes
+    // must not run with another's rights when the program runs as root either.
+    if ((existing.info.st_mode & 07000) != 0 &&
+        ::fchmod(existing.file.get(), existing.info.st_mode & 0777) != 0) {
+        return std::unexpected(open_failure(target.path, system_error_text(errno)));
     }
-    for (const auto piece : bytes) {
-        if (auto written = write_all(file->get(), piece); !written) {
-            return std::unexpected(write_failure(target.path, written.error()));
-        }
+    if (auto filled = fill(existing.file.get()); !filled) {
+        // Should even this fail, the refusal still says that the write did not complete.
+        ::ftruncate(existing.file.get(), existing.info.st_size);
+        return std::unexpected(write_failure(target.path, filled.error()));
     }
-    if (file->close() != 0) {
+    if (existing.file.close() != 0) {
         return std::unexpected(write_failure(target.path, system_error_text(errno)));
     }
     return nlohmann::json(nullptr);
+}
+
+} // namespace
+
+CommandResult put_in_place(PendingFile& written, const Target& target,
+                           const std::optional<ExistingFile>& existing) {
+    // Appending to a file that was not there, or creating one that must be new: it must still not be there.
+    const bool over = !target.options.append && !target.options.create_new;
+    if (existing && ::fchmod(written.get(), existing->info.st_mode & 0777) != 0) {
+        return std::unexpected(write_failure(target.path, system_error_text(errno)));
+    }
+    if (auto placed = written.place(target.folder.get(), target.name, over); !placed) {
+        if (placed.error() == EEXIST && !over) {
+            return std::unexpected(open_failure(target.path, system_error_text(EEXIST)));
+        }
+        return std::unexpected(write_failure(target.path, system_error_text(placed.error())));
+    }
+    return nlohmann::json(nullptr);
+}
+
+CommandResult write_content(const Target& target, std::optional<ExistingFile> existing,
+                            const ByteFiller& fill) {
+    if (existing && target.options.append) {
+        return append_to(target, *existing, fill);
+    }
+    auto pending = PendingFile::open(target.folder.get(), target.name, new_file_mode(target.options));
+    if (!pending) {
+        return std::unexpected(open_failure(target.path, system_error_text(pending.error())));
+    }
+    if (auto filled = fill(pending->get()); !filled) {
+        return std::unexpected(write_failure(target.path, filled.error()));
+    }
+    return put_in_place(*pending, target, existing);
+}
+
+CommandResult write_whole(const Target& target, const std::vector<std::span<const std::uint8_t>>& bytes) {
+    auto existing = look_at_target(target);
+    if (!existing) {
+        return std::unexpected(existing.error());
+    }
+    return write_content(target, std::move(*existing), [&bytes](int fd) { return write_all(fd, bytes); });
 }
 
 } // namespace tolvarin

@@ -3,13 +3,16 @@
 #include "bridge/command_call.h"
 #include "commands/fs/file_io.h"
 #include "commands/fs/path_header.h"
+#include "commands/fs/pending_file.h"
 #include "commands/fs/write_options.h"
 #include "commands/path/folder_resolver.h"
 
 #include <expected>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -51,9 +54,35 @@ std::expected<Target, std::string> checked_target(const CommandCall& call, const
 
 bool replaces_whole_file(const WriteOptions& options);
 
-// Opens the target as a write always has, so that a link in its place, a folder or a file the user may not
-// write is refused in the same words. `truncate`: empty it, for a write into it.
-std::expected<FileDescriptor, std::string> open_target(const Target& target, bool truncate);
+// The permission bits of a file the write creates.
+mode_t new_file_mode(const WriteOptions& options);
+
+// A regular file in the target's place, opened for writing.
+struct ExistingFile {
+    FileDescriptor file;
+    struct stat info;
+};
+
+// What has the target's name, looked at before anything is opened that could keep the write waiting (a
+// named pipe without a reader) or act on being opened (a device): nothing, when the write may create the
+// file; a regular file it may write; the refusal otherwise, in the words of a failed open.
+std::expected<std::optional<ExistingFile>, std::string> look_at_target(const Target& target);
+
+// Writes the new bytes into the file it is given, at its position, from the start of the new bytes.
+using ByteFiller = std::function<std::expected<void, std::string>(int fd)>;
+
+// Writes the bytes `fill` gives to the target, `existing` being what look_at_target found there. The bytes
+// go into a file beside the target, which takes its place only once all of them are written; an append goes
+// into the file itself and is taken back when it fails. Either way a failed write leaves the target as it
+// was.
+CommandResult write_content(const Target& target, std::optional<ExistingFile> existing,
+                            const ByteFiller& fill);
+
+// Gives a file holding all the new bytes the target's place: `existing`'s permission bits but no set-id or
+// sticky bit when it replaces a file. `existing` stays open: the caller chooses where the room of the file it
+// replaced is given back, when its last descriptor closes.
+CommandResult put_in_place(PendingFile& written, const Target& target,
+                           const std::optional<ExistingFile>& existing);
 
 // Writes the bytes to the target, whole.
 CommandResult write_whole(const Target& target, const std::vector<std::span<const std::uint8_t>>& bytes);
