@@ -1,10 +1,10 @@
-import type { PagedResult } from "@/api/list-query";
 import { DataTable, type DataTableProps } from "@/kit/data-table";
 import type { PagedList } from "@/kit/use-paged-list";
 
-// What the table needs of a list query: its latest answer and whether the first one is still on its way.
+// What the table needs of a list query: its latest answer (one page of rows and the count over all pages) and
+// whether the first one is still on its way. Any list answer of that shape fits, whoever fetched it.
 export interface PagedQuery<TData> {
-  data: PagedResult<TData> | undefined;
+  data: { data: TData[]; total: number } | undefined;
   isLoading: boolean;
 }
 
