@@ -1,16 +1,10 @@
 #include "bridge/call_origin.h"
 
 #include "text/ascii_case.h"
-
-#include <algorithm>
-#include <cctype>
+#include "text/uri_scheme.h"
 
 namespace tolvarin {
 namespace {
-
-bool scheme_character(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
-}
 
 std::string_view default_port(std::string_view scheme) {
     if (scheme == "http" || scheme == "ws") {
@@ -26,9 +20,7 @@ std::string_view default_port(std::string_view scheme) {
 
 std::optional<std::string> origin_of_address(std::string_view address) {
     const std::size_t colon = address.find("://");
-    if (colon == 0 || colon == std::string_view::npos ||
-        std::isalpha(static_cast<unsigned char>(address.front())) == 0 ||
-        !std::all_of(address.begin(), address.begin() + colon, scheme_character)) {
+    if (colon == std::string_view::npos || !is_uri_scheme(address.substr(0, colon))) {
         return std::nullopt;
     }
     const std::string scheme = ascii_lowercase(address.substr(0, colon));

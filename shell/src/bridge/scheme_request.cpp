@@ -6,6 +6,7 @@
 #include "bridge/json_text.h"
 #include "text/ascii_case.h"
 #include "text/percent_encoding.h"
+#include "text/trim.h"
 
 #include <string_view>
 
@@ -15,15 +16,6 @@ namespace {
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 constexpr std::string_view bridge_prefix = "ipc://localhost/";
-
-std::string_view trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 HeaderList cross_origin_headers() {
     return {{"Access-Control-Allow-Origin", "*"},
@@ -108,7 +100,7 @@ std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest reque
         return malformed_call_answer("unknown content type");
     }
     const std::string media_type =
-        ascii_lowercase(trim(std::string_view(*content_type).substr(0, content_type->find(';'))));
+        ascii_lowercase(trim(std::string_view(*content_type).substr(0, content_type->find(';')), " \t"));
     Payload payload;
     if (media_type == "application/json") {
         const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());

@@ -3,7 +3,6 @@
 #include "text/ascii_case.h"
 
 #include <array>
-#include <cctype>
 #include <string>
 
 namespace tolvarin {
@@ -61,7 +60,7 @@ std::string key_name(std::string_view name) {
 
 guint key_value(std::string_view name) {
     if (name.size() == 1) {
-        return gdk_unicode_to_keyval(static_cast<guint32>(std::tolower(static_cast<unsigned char>(name[0]))));
+        return gdk_unicode_to_keyval(static_cast<guint32>(static_cast<unsigned char>(ascii_lower(name[0]))));
     }
     const guint key = gdk_keyval_from_name(key_name(name).c_str());
     return key == GDK_KEY_VoidSymbol ? 0 : key;

@@ -1,8 +1,8 @@
 #include "platform/shell_windows.h"
 
 #include "platform/gtk/main_window_state.h"
+#include "text/ascii_case.h"
 
-#include <cctype>
 #include <string_view>
 
 namespace tolvarin {
@@ -35,17 +35,7 @@ MonitorInfo monitor_info(GdkMonitor* monitor) {
 }
 
 bool ends_with_dark(std::string_view name) {
-    constexpr std::string_view suffix = "-dark";
-    if (name.size() < suffix.size()) {
-        return false;
-    }
-    name.remove_prefix(name.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(name[i])) != suffix[i]) {
-            return false;
-        }
-    }
-    return true;
+    return ascii_lowercase(name).ends_with("-dark");
 }
 
 // GTK has no per-window theme: the desktop's choice is the dark-theme preference or a theme named "*-dark".

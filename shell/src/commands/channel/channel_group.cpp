@@ -2,9 +2,8 @@
 
 #include "bridge/bridge_protocol.h"
 #include "bridge/page_echo.h"
+#include "text/ascii_case.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace tolvarin {
@@ -13,10 +12,7 @@ CommandGroup make_channel_group(std::shared_ptr<ChannelStore> channel) {
     CommandGroup group{std::string(channel_group)};
     group.add(std::string(channel_fetch_command),
               answer_now([channel](const CommandCall& call) -> CommandResult {
-                  std::string name(channel_id_header);
-                  std::ranges::transform(name, name.begin(),
-                                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-                  const auto header = call.headers.find(name);
+                  const auto header = call.headers.find(ascii_lowercase(channel_id_header));
                   if (header == call.headers.end()) {
                       return std::unexpected("missing " + std::string(channel_id_header) + " header");
                   }

@@ -4,9 +4,9 @@
 #include "bridge/json_text.h"
 #include "bridge/page_scripts.h"
 #include "bridge/read_args.h"
+#include "text/ascii_case.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -77,8 +77,8 @@ struct EventName {
         if (!name) {
             return std::unexpected(name.error());
         }
-        const bool valid = !name->empty() && std::ranges::all_of(*name, [](unsigned char c) {
-            return std::isalnum(c) || c == '-' || c == '/' || c == ':' || c == '_';
+        const bool valid = !name->empty() && std::ranges::all_of(*name, [](char c) {
+            return is_ascii_alnum(c) || c == '-' || c == '/' || c == ':' || c == '_';
         });
         if (!valid) {
             return std::unexpected(invalid_args(

@@ -1,10 +1,11 @@
 #include "commands/fs/path_header.h"
 
+#include "text/ascii_case.h"
 #include "text/percent_encoding.h"
+#include "text/uri_scheme.h"
 #include "text/utf8_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,23 +19,6 @@ bool is_utf8(std::string_view text) {
     return valid_utf8_prefix(text) == text.size();
 }
 
-// The scheme of an address: a letter, then letters, digits, "+", "-" or ".".
-bool is_scheme(std::string_view text) {
-    if (text.empty() || std::isalpha(static_cast<unsigned char>(text.front())) == 0) {
-        return false;
-    }
-    return std::ranges::all_of(text, [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
-    });
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::ranges::equal(a, b, [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // The path a "file:" address names; `rest` is what follows "file:". The host must be empty or "localhost";
 // "." and ".." segments are applied as an address's are; a segment that decodes to a "/" or a NUL, or
 // bytes that are not UTF-8, name no path.
@@ -44,7 +28,7 @@ std::expected<std::string, std::string> path_from_file_address(std::string_view 
         rest.remove_prefix(2);
         const auto slash = rest.find('/');
         const std::string_view host = rest.substr(0, slash);
-        if (!host.empty() && !equals_ignoring_case(host, "localhost")) {
+        if (!host.empty() && !ascii_equal_ignoring_case(host, "localhost")) {
             return std::unexpected(std::string(not_a_path));
         }
         rest = slash == std::string_view::npos ? std::string_view("/") : rest.substr(slash);
@@ -110,9 +94,9 @@ std::expected<std::string, std::string> path_from_header(const Headers& headers)
     }
     // An address has a scheme longer than one letter, so "C:/..." stays a path.
     if (const auto colon = text.find(':'); colon != std::string::npos && colon > 1 &&
-                                           is_scheme(std::string_view(text).substr(0, colon)) &&
+                                           is_uri_scheme(std::string_view(text).substr(0, colon)) &&
                                            colon + 1 < text.size() && text[colon + 1] == '/') {
-        if (!equals_ignoring_case(std::string_view(text).substr(0, colon), "file")) {
+        if (!ascii_equal_ignoring_case(std::string_view(text).substr(0, colon), "file")) {
             return std::unexpected(std::string(not_a_path));
         }
         return path_from_file_address(std::string_view(text).substr(colon + 1));

@@ -2,20 +2,12 @@
 
 #include "bridge/json_text.h"
 #include "bridge/page_echo.h"
+#include "text/trim.h"
 
 #include <string_view>
 
 namespace tolvarin {
 namespace {
-
-std::string_view trim(std::string_view text) {
-    constexpr std::string_view blanks = " \t\r\n";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 std::string wrong_kind(const nlohmann::json& value, std::string_view expected, std::string_view key) {
     std::string text = "invalid type: " + std::string(value.type_name()) + " " + echo_json(value) +
@@ -47,7 +39,7 @@ std::expected<WriteOptions, std::string> write_options_from_header(const Headers
     if (header == headers.end()) {
         return options;
     }
-    const std::string_view text = trim(header->second);
+    const std::string_view text = trim(header->second, " \t\r\n");
     if (text == "null" || text == "undefined") {
         return options;
     }
