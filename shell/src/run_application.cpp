@@ -6,10 +6,7 @@
 #include "app/invocation_key.h"
 #include "bridge/page_scripts.h"
 #include "commands/application_command.h"
-#include "commands/builtin_groups.h"
-#include "commands/local_command_groups.h"
-#include "commands/opener/opener_group.h"
-#include "commands/path/path_group.h"
+#include "commands/shell_groups.h"
 #include "file_scheme.h"
 #include "platform/background_work.h"
 #include "platform/command_bridge.h"
@@ -27,13 +24,6 @@ namespace {
 
 [[noreturn]] void run_failed(const std::string& error) {
     fatal_stop("running the application failed: " + error);
-}
-
-void register_group(CommandGroupStore& groups, CommandGroup group) {
-    const std::string name = group.name();
-    if (!groups.add(std::move(group))) {
-        run_failed("the command group " + name + " is registered twice");
-    }
 }
 
 // Opens every window whose settings ask to be created at start, in configuration order, each web view with
@@ -76,17 +66,11 @@ void run_application(const EmbeddedFiles& files) {
     }
     std::string bridge_script = render_bridge_script(*invocation_key);
 
-    // The application's own groups come first, so their page scripts run before the built-in groups'.
-    auto groups = std::make_unique<CommandGroupStore>();
-    const auto folders = std::make_shared<const FolderResolver>(FolderResolver::for_this_process());
-    register_group(*groups, make_opener_group(run_in_background, make_desktop_services()));
-    register_group(*groups, make_fs_group(run_in_background, folders));
-
     ApplicationContext context = run_context_thread(files, load_default_window_icon);
     // Lives until the process ends: run_application never returns, and the process ends without tearing
     // anything down, so everything the loop's callbacks borrow from here stays valid.
     ApplicationManager manager(std::move(context), std::move(*invocation_key), std::move(bridge_script),
-                               std::move(groups), handle_application_command);
+                               std::make_unique<CommandGroupStore>(), handle_application_command);
 
     auto loop = EventLoop::create(manager.package().short_name, manager.configuration().product_name);
     if (!loop) {
@@ -95,25 +79,28 @@ void run_application(const EmbeddedFiles& files) {
 
     ShellWindows windows;
     ShellMenus menus(windows);
-    const BuiltinGroupHosts hosts{
-        .windows = windows,
-        .menus = menus,
-        .images = make_image_codec(),
-        .runner = run_in_background,
-        .identity =
-            AppIdentity{
-                .name = manager.configuration().product_name,
-                .version = manager.configuration().version,
-                .identifier = manager.configuration().identifier,
-                .shell_version = to_string(manager.package().version),
-            },
-    };
-    if (!register_builtin_groups(manager.groups(), make_path_group(folders), hosts)) {
-        run_failed("a built-in command group is registered twice");
-    }
     auto channel = std::make_shared<ChannelStore>();
-    if (!register_channel_group(manager.groups(), channel)) {
-        run_failed("the channel command group is registered twice");
+    const ShellGroupHosts hosts{
+        .builtin =
+            {
+                .windows = windows,
+                .menus = menus,
+                .images = make_image_codec(),
+                .runner = run_in_background,
+                .identity =
+                    AppIdentity{
+                        .name = manager.configuration().product_name,
+                        .version = manager.configuration().version,
+                        .identifier = manager.configuration().identifier,
+                        .shell_version = to_string(manager.package().version),
+                    },
+            },
+        .desktop = make_desktop_services(),
+        .folders = std::make_shared<const FolderResolver>(FolderResolver::for_this_process()),
+        .channel = channel,
+    };
+    if (auto registered = register_shell_groups(manager.groups(), hosts); !registered) {
+        run_failed(registered.error());
     }
 
     const CommandBridge bridge{manager.dispatch_targets(), *channel, windows};

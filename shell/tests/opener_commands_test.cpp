@@ -37,10 +37,20 @@ class FakeDesktop final : public DesktopServices {
     }
 };
 
-CommandCall call_with(nlohmann::json arguments) {
+// Calls as the dispatcher hands them on: the key names the command, which argument refusals repeat.
+CommandCall call_with(std::string key, nlohmann::json arguments) {
     CommandCall call;
+    call.key = std::move(key);
     call.payload = std::move(arguments);
     return call;
+}
+
+CommandCall reveal_call(nlohmann::json arguments) {
+    return call_with("plugin:opener|reveal_item_in_dir", std::move(arguments));
+}
+
+CommandCall open_url_call(nlohmann::json arguments) {
+    return call_with("plugin:opener|open_url", std::move(arguments));
 }
 
 class OpenerRevealItem : public ::testing::Test {
@@ -61,7 +71,7 @@ TEST_F(OpenerRevealItem, ShowsEachItemByItsFileAddress) {
     fs::create_directory(folder / "sub");
     const std::vector<std::string> paths = {(folder / "Q3 report é.xlsx").string(),
                                             (folder / "sub").string()};
-    EXPECT_EQ(opener_reveal_item_in_dir(call_with({{"paths", paths}}), desktop),
+    EXPECT_EQ(opener_reveal_item_in_dir(reveal_call({{"paths", paths}}), desktop),
               CommandResult(nlohmann::json(nullptr)));
     const std::vector<std::vector<std::string>> expected = {
         {"file://" + folder.string() + "/Q3%20report%20%C3%A9.xlsx", "file://" + folder.string() + "/sub"}};
@@ -72,7 +82,7 @@ TEST_F(OpenerRevealItem, MakesARelativePathAbsoluteAgainstTheCurrentFolder) {
     std::ofstream(folder / "here.txt") << "x";
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
-    const auto answer = opener_reveal_item_in_dir(call_with({{"paths", {"here.txt"}}}), desktop);
+    const auto answer = opener_reveal_item_in_dir(reveal_call({{"paths", {"here.txt"}}}), desktop);
     fs::current_path(previous);
     EXPECT_EQ(answer, CommandResult(nlohmann::json(nullptr)));
     ASSERT_EQ(desktop.shown.size(), 1u);
@@ -91,7 +101,7 @@ TEST_F(OpenerRevealItem, RefusesBeforeAskingTheFileManager) {
                                    "reveal_item_in_dir missing required key paths"},
     };
     for (const auto& [arguments, refusal] : cases) {
-        EXPECT_EQ(opener_reveal_item_in_dir(call_with(arguments), desktop), std::unexpected(refusal))
+        EXPECT_EQ(opener_reveal_item_in_dir(reveal_call(arguments), desktop), std::unexpected(refusal))
             << arguments;
     }
     EXPECT_TRUE(desktop.shown.empty());
@@ -100,8 +110,9 @@ TEST_F(OpenerRevealItem, RefusesBeforeAskingTheFileManager) {
 TEST_F(OpenerRevealItem, PassesOnTheFileManagersError) {
     std::ofstream(folder / "exists.txt") << "x";
     desktop.failure = "The name org.freedesktop.FileManager1 was not provided by any .service files";
-    EXPECT_EQ(opener_reveal_item_in_dir(call_with({{"paths", {(folder / "exists.txt").string()}}}), desktop),
-              std::unexpected(*desktop.failure));
+    EXPECT_EQ(
+        opener_reveal_item_in_dir(reveal_call({{"paths", {(folder / "exists.txt").string()}}}), desktop),
+        std::unexpected(*desktop.failure));
 }
 
 TEST(OpenerOpenUrl, OpensOnlyWhatTheScopeAllowsWithTheDefaultHandler) {
@@ -126,13 +137,13 @@ TEST(OpenerOpenUrl, OpensOnlyWhatTheScopeAllowsWithTheDefaultHandler) {
     };
     FakeDesktop desktop;
     for (const auto& [arguments, answer] : cases) {
-        EXPECT_EQ(opener_open_url(call_with(arguments), default_urls, desktop), answer) << arguments;
+        EXPECT_EQ(opener_open_url(open_url_call(arguments), default_urls, desktop), answer) << arguments;
     }
     EXPECT_EQ(desktop.opened,
               (std::vector<std::string>{"mailto:support@tolvarin.ca", "https://tolvarin.ca/help"}));
 
     desktop.failure = "No application is registered as handling this file";
-    EXPECT_EQ(opener_open_url(call_with({{"url", "tel:+15145550100"}}), default_urls, desktop),
+    EXPECT_EQ(opener_open_url(open_url_call({{"url", "tel:+15145550100"}}), default_urls, desktop),
               std::unexpected(*desktop.failure));
 }
 

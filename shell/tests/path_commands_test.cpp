@@ -38,6 +38,7 @@ TEST(PathJoin, RefusesMissingOrMistypedParts) {
               std::unexpected(std::string(
                   "invalid args `paths` for command `join`: command join missing required key paths")));
     CommandCall bytes;
+    bytes.key = "plugin:path|join";
     bytes.payload = Bytes{1, 2};
     EXPECT_EQ(path_join(bytes),
               std::unexpected(
@@ -77,7 +78,7 @@ TEST(PathQueries, AnswerForOnePath) {
     for (const auto& [command, arguments, expected] : cases) {
         EXPECT_EQ(command(call_with("", arguments)), CommandResult(expected)) << arguments;
     }
-    EXPECT_EQ(path_basename(call_with("", {{"path", "/d/a"}, {"ext", 5}})),
+    EXPECT_EQ(path_basename(call_with("plugin:path|basename", {{"path", "/d/a"}, {"ext", 5}})),
               std::unexpected(std::string("invalid args `ext` for command `basename`: invalid type: integer "
                                           "`5`, expected a borrowed string")));
 }

@@ -151,6 +151,7 @@ constexpr std::array<std::string_view, 51> window_withheld{"center",
                                                            "unminimize"};
 
 constexpr std::array<std::string_view, 3> fs_granted{"write_file", "open", "write"};
+constexpr std::array<std::string_view, 2> fs_unserved{"open", "write"};
 constexpr std::array<std::string_view, 24> fs_withheld{"copy_file",
                                                        "create",
                                                        "exists",
@@ -176,21 +177,112 @@ constexpr std::array<std::string_view, 24> fs_withheld{"copy_file",
                                                        "watch",
                                                        "write_text_file"};
 
+// The fs catalogue's entries that gather commands, each list in the order the catalogue keeps it.
+constexpr std::array<std::string_view, 2> fs_text_file_lines{"read_text_file_lines",
+                                                             "read_text_file_lines_next"};
+constexpr std::array<std::string_view, 14> fs_read_all{"read_dir",
+                                                       "read_file",
+                                                       "read",
+                                                       "open",
+                                                       "read_text_file",
+                                                       "read_text_file_lines",
+                                                       "read_text_file_lines_next",
+                                                       "seek",
+                                                       "stat",
+                                                       "lstat",
+                                                       "fstat",
+                                                       "exists",
+                                                       "watch",
+                                                       "unwatch"};
+constexpr std::array<std::string_view, 5> fs_read_dirs{"read_dir", "stat", "lstat", "fstat", "exists"};
+constexpr std::array<std::string_view, 11> fs_read_files{"read_file",
+                                                         "read",
+                                                         "open",
+                                                         "read_text_file",
+                                                         "read_text_file_lines",
+                                                         "read_text_file_lines_next",
+                                                         "seek",
+                                                         "stat",
+                                                         "lstat",
+                                                         "fstat",
+                                                         "exists"};
+constexpr std::array<std::string_view, 6> fs_read_meta{"read_dir", "stat",   "lstat",
+                                                       "fstat",    "exists", "size"};
+constexpr std::array<std::string_view, 1> fs_make_dirs{"mkdir"};
+constexpr std::array<std::string_view, 6> fs_read_app_dirs{
+    "read_dir", "read_file", "read_text_file", "read_text_file_lines", "read_text_file_lines_next", "exists"};
+constexpr std::array<std::string_view, 10> fs_write_all{"mkdir",      "create",         "copy_file", "remove",
+                                                        "rename",     "truncate",       "ftruncate", "write",
+                                                        "write_file", "write_text_file"};
+constexpr std::array<std::string_view, 9> fs_write_files{"create", "copy_file",  "remove",
+                                                         "rename", "truncate",   "ftruncate",
+                                                         "write",  "write_file", "write_text_file"};
+using enum CommandList::Kind;
+constexpr std::array<CommandList, 10> fs_lists{{
+    // The access list grants fs through this one permission, so it allows exactly what the table grants.
+    {"allow-write-file", permission, fs_granted},
+    {"allow-read-text-file-lines", permission, fs_text_file_lines},
+    {"read-all", permission, fs_read_all},
+    {"read-dirs", permission, fs_read_dirs},
+    {"read-files", permission, fs_read_files},
+    {"read-meta", permission, fs_read_meta},
+    {"create-app-specific-dirs", set, fs_make_dirs, "scope-app-index"},
+    {"read-app-specific-dirs-recursive", set, fs_read_app_dirs, "scope-app-recursive"},
+    {"write-all", set, fs_write_all},
+    {"write-files", set, fs_write_files},
+}};
+
 constexpr std::array<std::string_view, 2> opener_granted{"open_url", "reveal_item_in_dir"};
 constexpr std::array<std::string_view, 1> opener_withheld{"open_path"};
+
+constexpr std::array<std::string_view, 4> opener_urls{"mailto:*", "tel:*", "http://*", "https://*"};
+
 constexpr std::array<CommandTableGroup, 11> groups{{
-    {"core:app", app_granted, app_withheld},
-    {"core:event", event_granted, event_withheld},
-    {"core:image", image_granted, image_withheld},
-    {"core:menu", menu_granted, menu_withheld},
     {"core:path", path_granted, path_withheld},
-    {"core:resources", resources_granted, resources_withheld},
-    {"core:tray", tray_granted, tray_withheld},
-    {"core:webview", webview_granted, webview_withheld},
+    {"core:event", event_granted, event_withheld},
     {"core:window", window_granted, window_withheld},
-    {"fs", fs_granted, fs_withheld},
+    {"core:webview", webview_granted, webview_withheld},
+    {"core:app", app_granted, app_withheld},
+    {"core:image", image_granted, image_withheld},
+    {"core:resources", resources_granted, resources_withheld},
+    {"core:menu", menu_granted, menu_withheld},
+    // The shell shows no tray icon, so it registers no tray group.
+    {"core:tray", tray_granted, tray_withheld, {}, false},
+    {"fs", fs_granted, fs_withheld, fs_unserved, true, fs_lists},
     {"opener", opener_granted, opener_withheld},
 }};
+
+using Names = std::span<const std::string_view>;
+
+constexpr bool names(Names list, std::string_view name) {
+    return std::ranges::find(list, name) != list.end();
+}
+
+// Each name given (an array longer than its names pads with empty ones) and given once.
+constexpr bool well_formed(Names list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].empty() || names(list.subspan(i + 1), list[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// No command both granted and withheld; unserved commands granted; lists of the group's own commands.
+constexpr bool consistent(const CommandTableGroup& group) {
+    const auto known = [&](std::string_view name) {
+        return names(group.granted, name) || names(group.withheld, name);
+    };
+    const auto granted = [&](std::string_view name) { return names(group.granted, name); };
+    return well_formed(group.granted) && well_formed(group.withheld) && well_formed(group.unserved) &&
+           std::ranges::none_of(group.withheld, granted) && std::ranges::all_of(group.unserved, granted) &&
+           std::ranges::all_of(group.lists, [&](const CommandList& list) {
+               return !list.identifier.empty() && !list.commands.empty() && well_formed(list.commands) &&
+                      std::ranges::all_of(list.commands, known);
+           });
+}
+static_assert(std::ranges::all_of(groups, consistent),
+              "the command table repeats a name, leaves one empty or lists a command its group lacks");
 
 } // namespace
 
@@ -203,11 +295,19 @@ const CommandTableGroup* command_table_group(std::string_view group) {
     return found == groups.end() ? nullptr : &*found;
 }
 
-std::string permission_command_key(std::string_view group, std::string_view command) {
+std::string_view bridge_group_name(std::string_view group) {
     if (group.starts_with("core:")) {
         group.remove_prefix(5);
     }
-    return "plugin:" + std::string(group) + "|" + std::string(command);
+    return group;
+}
+
+std::string permission_command_key(std::string_view group, std::string_view command) {
+    return "plugin:" + std::string(bridge_group_name(group)) + "|" + std::string(command);
+}
+
+std::span<const std::string_view> opener_url_patterns() {
+    return opener_urls;
 }
 
 } // namespace tolvarin

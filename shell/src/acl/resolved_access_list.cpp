@@ -20,9 +20,11 @@ ResolvedAccessList build_resolved_access_list() {
 
     list.command_scopes.emplace(DOWNLOADS_SCOPE,
                                 ScopeSet{{{"path", "$DOWNLOAD"}, {"path", "$DOWNLOAD/**/*"}}, {}});
-    list.global_scopes.emplace(
-        "opener",
-        ScopeSet{{{"url", "mailto:*"}, {"url", "tel:*"}, {"url", "http://*"}, {"url", "https://*"}}, {}});
+    ScopeSet opener;
+    for (const std::string_view pattern : opener_url_patterns()) {
+        opener.allowed.push_back({"url", std::string(pattern)});
+    }
+    list.global_scopes.emplace("opener", std::move(opener));
     list.check_own_commands = false;
     return list;
 }

@@ -2,10 +2,13 @@
 #include "bridge/json_text.h"
 #include "bridge/page_echo.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tolvarin {
 namespace {
+
+constexpr std::string_view plugin_key_prefix = "plugin:";
 
 // How the JSON reader names a value of the wrong kind: "integer `5`", "string \"x\"", "sequence".
 std::string describe_value(const nlohmann::json& value) {
@@ -74,6 +77,22 @@ std::expected<nlohmann::json, std::string> present_value(const CommandCall& call
 }
 
 } // namespace
+
+std::pair<std::string_view, std::string_view> plugin_names(std::string_view key) {
+    const std::string_view rest = key.substr(std::min(key.size(), plugin_key_prefix.size()));
+    const std::size_t bar = rest.find('|');
+    std::string_view command_name;
+    if (bar != std::string_view::npos) {
+        command_name = rest.substr(bar + 1);
+        command_name = command_name.substr(0, command_name.find('|'));
+    }
+    return {rest.substr(0, bar), command_name};
+}
+
+std::string_view command_name_of(const CommandCall& call) {
+    const std::string_view key = call.key;
+    return key.starts_with(plugin_key_prefix) ? plugin_names(key).second : key;
+}
 
 std::string invalid_args(std::string_view command, std::string_view argument, std::string_view reason) {
     return "invalid args `" + std::string(argument) + "` for command `" + std::string(command) +

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -85,11 +87,19 @@ using CommandResult = std::expected<CommandAnswer, std::string>;
 // Hands a call's result back to the page. Called exactly once, from any thread.
 using Responder = std::function<void(CommandResult)>;
 
+// The group and command a plugin's key names ("plugin:<group>|<command>"); the command ends at a further "|".
+std::pair<std::string_view, std::string_view> plugin_names(std::string_view key);
+
+// The name of the command a call is for, as the dispatcher found its handler: the command of a plugin's
+// key, or the whole key of one of the application's own commands ("greet").
+std::string_view command_name_of(const CommandCall& call);
+
 // The argument refusal: "invalid args `name` for command `greet`: <reason>".
 std::string invalid_args(std::string_view command, std::string_view argument, std::string_view reason);
 
 // Reads a named argument of a JSON payload with the refusals a page sees for a missing argument, a bytes
-// payload or a value of the wrong kind.
+// payload or a value of the wrong kind. `command` is the name the refusal gives: the one read_args passes,
+// which it takes from the call (bridge/read_args.h).
 std::expected<std::string, std::string> string_arg(const CommandCall& call, std::string_view command,
                                                    std::string_view argument);
 std::expected<std::int64_t, std::string> integer_arg(const CommandCall& call, std::string_view command,

@@ -58,18 +58,6 @@ std::string printable(std::string_view text) {
     return line;
 }
 
-// The group and command names of a plugin's key ("plugin:<group>|<command>").
-std::pair<std::string_view, std::string_view> plugin_names(std::string_view key) {
-    const std::string_view rest = key.substr(7);
-    const std::size_t bar = rest.find('|');
-    std::string_view command_name;
-    if (bar != std::string_view::npos) {
-        command_name = rest.substr(bar + 1);
-        command_name = command_name.substr(0, command_name.find('|'));
-    }
-    return {rest.substr(0, bar), command_name};
-}
-
 // The grants of a call, when it has the launch's key, a page and access to its command; nothing otherwise.
 // A call that needs no grant passes with none.
 std::optional<std::vector<AccessEntry>> granted_access(const DispatchTargets& targets,

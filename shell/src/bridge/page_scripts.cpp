@@ -1,5 +1,6 @@
 #include "bridge/page_scripts.h"
 
+#include "acl/command_table.h"
 #include "bridge/bridge_protocol.h"
 #include "bridge/call_reading.h"
 #include "bridge/json_text.h"
@@ -96,8 +97,13 @@ std::vector<std::string> render_page_scripts(std::string_view bridge_script, std
     return scripts;
 }
 
+// The link-click script hands the opener exactly the schemes its URL scope allows.
 std::string opener_page_script() {
-    return std::string(page_script_sources::group_opener);
+    nlohmann::json schemes = nlohmann::json::array();
+    for (const std::string_view pattern : opener_url_patterns()) {
+        schemes.push_back(std::string(pattern.substr(0, pattern.find(':') + 1)));
+    }
+    return render(page_script_sources::group_opener, {{"__TOLVARIN_OPENER_SCHEMES__", json_text(schemes)}});
 }
 std::string path_page_script() {
     return std::string(page_script_sources::group_path);

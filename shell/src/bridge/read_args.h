@@ -28,11 +28,13 @@ constexpr ArgField<Args, Value> arg(std::string_view name, Value Args::*member) 
 template <typename Value> constexpr bool is_optional = false;
 template <typename Value> constexpr bool is_optional<std::optional<Value>> = true;
 
-// Reads one argument by the type of the member that takes it, with that type's refusals. A type of a
-// command's own reads itself through a static `read` with the same parameters.
+namespace read_args_detail {
+
+// Reads one argument by the type of the member that takes it, with that type's refusals, which name
+// `command`. A type of a command's own reads itself through a static `read` with the same parameters.
 template <typename Value>
-std::expected<Value, std::string> read_arg(const CommandCall& call, std::string_view command,
-                                           std::string_view argument) {
+std::expected<Value, std::string> read_named(const CommandCall& call, std::string_view command,
+                                             std::string_view argument) {
     if constexpr (requires { Value::read(call, command, argument); }) {
         return Value::read(call, command, argument);
     } else if constexpr (std::is_same_v<Value, std::string>) {
@@ -63,7 +65,7 @@ std::expected<Value, std::string> read_arg(const CommandCall& call, std::string_
         if (!*present) {
             return Value{};
         }
-        auto value = read_arg<typename Value::value_type>(call, command, argument);
+        auto value = read_named<typename Value::value_type>(call, command, argument);
         if (!value) {
             return std::unexpected(std::move(value.error()));
         }
@@ -71,15 +73,23 @@ std::expected<Value, std::string> read_arg(const CommandCall& call, std::string_
     }
 }
 
+} // namespace read_args_detail
+
+// Reads one argument of the call by the type it is read into; a refusal names the call's own command.
+template <typename Value>
+std::expected<Value, std::string> read_arg(const CommandCall& call, std::string_view argument) {
+    return read_args_detail::read_named<Value>(call, command_name_of(call), argument);
+}
+
 // Reads a command's arguments into one struct, in the order given; the first argument that is refused
-// gives the call's answer.
+// gives the call's answer, which names the call's own command.
 template <typename Args, typename... Values>
-std::expected<Args, std::string> read_args(const CommandCall& call, std::string_view command,
-                                           ArgField<Args, Values>... fields) {
+std::expected<Args, std::string> read_args(const CommandCall& call, ArgField<Args, Values>... fields) {
+    const std::string_view command = command_name_of(call);
     Args args{};
     std::string refusal;
     const auto read = [&]<typename Value>(const ArgField<Args, Value>& field) {
-        auto value = read_arg<Value>(call, command, field.name);
+        auto value = read_args_detail::read_named<Value>(call, command, field.name);
         if (!value) {
             refusal = std::move(value.error());
             return false;

@@ -11,7 +11,7 @@ bool handle_application_command(const CommandCall& call, const Responder& respon
     struct Args {
         std::string name;
     };
-    const auto args = read_args<Args>(call, "greet", arg("name", &Args::name));
+    const auto args = read_args<Args>(call, arg("name", &Args::name));
     if (!args) {
         respond(std::unexpected(args.error()));
         return true;

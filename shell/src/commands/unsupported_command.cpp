@@ -4,10 +4,11 @@
 
 namespace tolvarin {
 
-CommandHandler unsupported_command(std::string_view command, std::string_view reason) {
-    std::string text = std::string(command) + " is not available on this desktop: " + std::string(reason);
-    return answer_now(
-        [text = std::move(text)](const CommandCall&) -> CommandResult { return std::unexpected(text); });
+CommandHandler unsupported_command(std::string_view reason) {
+    return answer_now([reason = std::string(reason)](const CommandCall& call) -> CommandResult {
+        return std::unexpected(std::string(command_name_of(call)) +
+                               " is not available on this desktop: " + reason);
+    });
 }
 
 } // namespace tolvarin

@@ -10,11 +10,6 @@ namespace {
 
 using Names = std::span<const std::string_view>;
 
-constexpr std::array<std::string_view, 9> core_default{
-    "core:path:default",      "core:event:default", "core:window:default",
-    "core:webview:default",   "core:app:default",   "core:image:default",
-    "core:resources:default", "core:menu:default",  "core:tray:default"};
-
 // The base directories of the fs scope permissions with the variables their patterns begin with; `app`
 // stands for the five application folders together.
 struct BaseDirectory {
@@ -112,20 +107,34 @@ void add_command_permissions(GroupManifest& group, Names commands) {
     }
 }
 
-// The command permissions of every command the table lists for the group.
-GroupManifest command_group(const CommandTableGroup& table) {
-    GroupManifest group;
-    add_command_permissions(group, table.granted);
-    add_command_permissions(group, table.withheld);
-    return group;
-}
-
 std::vector<std::string> allow_permissions(Names commands) {
     std::vector<std::string> identifiers;
     for (const std::string_view command : commands) {
         identifiers.push_back("allow-" + hyphenated(command));
     }
     return identifiers;
+}
+
+// The command permissions of every command the table lists for the group, then its command lists (a list
+// named like a command permission takes that permission's place).
+GroupManifest command_group(const CommandTableGroup& table) {
+    GroupManifest group;
+    add_command_permissions(group, table.granted);
+    add_command_permissions(group, table.withheld);
+    for (const CommandList& list : table.lists) {
+        if (list.kind == CommandList::Kind::permission) {
+            Permission p = permission(std::string(list.identifier));
+            p.allowed_commands = strings(list.commands);
+            group.permissions.insert_or_assign(std::string(list.identifier), std::move(p));
+        } else {
+            std::vector<std::string> members = allow_permissions(list.commands);
+            if (!list.then.empty()) {
+                members.emplace_back(list.then);
+            }
+            add_set(group, std::string(list.identifier), std::move(members));
+        }
+    }
+    return group;
 }
 
 // A built-in group's default set allows exactly the commands the table grants.
@@ -180,23 +189,6 @@ void add_fs_scope_permissions(GroupManifest& fs) {
 
 GroupManifest fs_group(const CommandTableGroup& table) {
     GroupManifest fs = command_group(table);
-    fs.permissions.at("allow-read-text-file-lines").allowed_commands = {"read_text_file_lines",
-                                                                        "read_text_file_lines_next"};
-    // The access list grants fs through this one permission, so it allows what the table grants.
-    fs.permissions.at("allow-write-file").allowed_commands = strings(table.granted);
-
-    const auto read_permission = [&](std::string identifier, std::vector<std::string> commands) {
-        Permission p = permission(std::move(identifier));
-        p.allowed_commands = std::move(commands);
-        add_permission(fs, std::move(p));
-    };
-    read_permission("read-all", {"read_dir", "read_file", "read", "open", "read_text_file",
-                                 "read_text_file_lines", "read_text_file_lines_next", "seek", "stat", "lstat",
-                                 "fstat", "exists", "watch", "unwatch"});
-    read_permission("read-dirs", {"read_dir", "stat", "lstat", "fstat", "exists"});
-    read_permission("read-files", {"read_file", "read", "open", "read_text_file", "read_text_file_lines",
-                                   "read_text_file_lines_next", "seek", "stat", "lstat", "fstat", "exists"});
-    read_permission("read-meta", {"read_dir", "stat", "lstat", "fstat", "exists", "size"});
 
     Permission linux_data = permission("deny-webview-data-linux");
     linux_data.denied_scope = path_entries(
@@ -212,18 +204,7 @@ GroupManifest fs_group(const CommandTableGroup& table) {
 
     add_fs_scope_permissions(fs);
 
-    add_set(fs, "create-app-specific-dirs", {"allow-mkdir", "scope-app-index"});
     add_set(fs, "deny-default", {"deny-webview-data-linux", "deny-webview-data-windows"});
-    add_set(fs, "read-app-specific-dirs-recursive",
-            {"allow-read-dir", "allow-read-file", "allow-read-text-file", "allow-read-text-file-lines",
-             "allow-read-text-file-lines-next", "allow-exists", "scope-app-recursive"});
-    add_set(fs, "write-all",
-            {"allow-mkdir", "allow-create", "allow-copy-file", "allow-remove", "allow-rename",
-             "allow-truncate", "allow-ftruncate", "allow-write", "allow-write-file",
-             "allow-write-text-file"});
-    add_set(fs, "write-files",
-            {"allow-create", "allow-copy-file", "allow-remove", "allow-rename", "allow-truncate",
-             "allow-ftruncate", "allow-write", "allow-write-file", "allow-write-text-file"});
 
     fs.default_set = PermissionSet{
         "default", "", {"create-app-specific-dirs", "read-app-specific-dirs-recursive", "deny-default"}};
@@ -233,8 +214,10 @@ GroupManifest fs_group(const CommandTableGroup& table) {
 GroupManifest opener_group(const CommandTableGroup& table) {
     GroupManifest opener = command_group(table);
     Permission urls = permission("allow-default-urls");
-    urls.allowed_scope = std::vector<ScopeEntry>{
-        {"url", "mailto:*"}, {"url", "tel:*"}, {"url", "http://*"}, {"url", "https://*"}};
+    urls.allowed_scope.emplace();
+    for (const std::string_view pattern : opener_url_patterns()) {
+        urls.allowed_scope->push_back({"url", std::string(pattern)});
+    }
     add_permission(opener, std::move(urls));
     std::vector<std::string> defaults = allow_permissions(table.granted);
     defaults.emplace_back("allow-default-urls");
@@ -246,8 +229,14 @@ GroupManifest opener_group(const CommandTableGroup& table) {
 
 PermissionCatalogue build_permission_catalogue() {
     PermissionCatalogue catalogue;
+    // `core` gathers the built-in groups' default sets in the table's order.
     GroupManifest core;
-    core.default_set = PermissionSet{"default", "", strings(core_default)};
+    core.default_set = PermissionSet{"default", "", {}};
+    for (const CommandTableGroup& table : command_table()) {
+        if (table.group.starts_with("core:")) {
+            core.default_set->members.push_back(std::string(table.group) + ":default");
+        }
+    }
     catalogue.groups.emplace("core", std::move(core));
     for (const CommandTableGroup& table : command_table()) {
         if (table.group == "fs") {

@@ -3,7 +3,8 @@
 // on the link and its ancestors have run (and may have prevented the default) before this one.
 ;(function () {
   const bridge = window.__TOLVARIN_BRIDGE__
-  const handedOver = ['http:', 'https:', 'mailto:', 'tel:']
+  // The schemes of the opener's URL scope, filled in by the shell.
+  const handedOver = __TOLVARIN_OPENER_SCHEMES__
 
   function linkAddress(link) {
     if (typeof link.href === 'string') {

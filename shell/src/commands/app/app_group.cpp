@@ -21,10 +21,8 @@ CommandGroup make_app_group(AppIdentity identity) {
     group.add("bundle_type", constant(nullptr));
     // No command lets a page open a window, so a page must not plan on a second one.
     group.add("supports_multiple_windows", constant(false));
-    group.add("register_listener",
-              unsupported_command("register_listener", "the shell raises no application events"));
-    group.add("remove_listener",
-              unsupported_command("remove_listener", "the shell raises no application events"));
+    group.add("register_listener", unsupported_command("the shell raises no application events"));
+    group.add("remove_listener", unsupported_command("the shell raises no application events"));
     return group;
 }
 

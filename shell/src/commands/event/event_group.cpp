@@ -114,8 +114,8 @@ CommandGroup make_event_group(WindowHost& host) {
                       EventName event;
                       std::uint32_t handler = 0;
                   };
-                  const auto args = read_args<Args>(call, "listen", arg("event", &Args::event),
-                                                    arg("handler", &Args::handler));
+                  const auto args =
+                      read_args<Args>(call, arg("event", &Args::event), arg("handler", &Args::handler));
                   if (!args) {
                       return std::unexpected(args.error());
                   }
@@ -130,8 +130,8 @@ CommandGroup make_event_group(WindowHost& host) {
                       EventName event;
                       std::uint32_t event_id = 0;
                   };
-                  const auto args = read_args<Args>(call, "unlisten", arg("event", &Args::event),
-                                                    arg("eventId", &Args::event_id));
+                  const auto args =
+                      read_args<Args>(call, arg("event", &Args::event), arg("eventId", &Args::event_id));
                   if (!args) {
                       return std::unexpected(args.error());
                   }
@@ -139,7 +139,7 @@ CommandGroup make_event_group(WindowHost& host) {
                   return json(nullptr);
               }));
     group.add("emit", answer_now([&host, registry](const CommandCall& call) -> CommandResult {
-                  const auto args = read_args<EmitArgs>(call, "emit", arg("event", &EmitArgs::event),
+                  const auto args = read_args<EmitArgs>(call, arg("event", &EmitArgs::event),
                                                         arg("payload", &EmitArgs::payload));
                   if (!args) {
                       return std::unexpected(args.error());
@@ -154,8 +154,8 @@ CommandGroup make_event_group(WindowHost& host) {
                       std::optional<json> payload;
                   };
                   const auto args =
-                      read_args<Args>(call, "emit_to", arg("target", &Args::target),
-                                      arg("event", &Args::event), arg("payload", &Args::payload));
+                      read_args<Args>(call, arg("target", &Args::target), arg("event", &Args::event),
+                                      arg("payload", &Args::payload));
                   if (!args) {
                       return std::unexpected(args.error());
                   }

@@ -25,7 +25,7 @@ std::string write_failure(const std::string& path, const std::string& error) {
 
 std::expected<std::pair<std::string, WriteOptions>, std::string> named_path(const CommandCall& call,
                                                                             const FolderResolver& folders) {
-    auto args = read_args<WriteFileArgs>(call, "write_file", arg("path", &WriteFileArgs::path),
+    auto args = read_args<WriteFileArgs>(call, arg("path", &WriteFileArgs::path),
                                          arg("options", &WriteFileArgs::options));
     if (!args) {
         return std::unexpected(args.error());

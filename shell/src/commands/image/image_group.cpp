@@ -16,12 +16,12 @@ CommandResult store(ResourceTable& resources, std::expected<RgbaImage, std::stri
     return json(resources.add(std::make_shared<const RgbaImage>(std::move(*image))));
 }
 
-std::expected<std::shared_ptr<const RgbaImage>, std::string>
-image_arg(const ResourceTable& resources, const CommandCall& call, std::string_view command) {
+std::expected<std::shared_ptr<const RgbaImage>, std::string> image_arg(const ResourceTable& resources,
+                                                                       const CommandCall& call) {
     struct Args {
         std::uint32_t rid = 0;
     };
-    const auto args = read_args<Args>(call, command, arg("rid", &Args::rid));
+    const auto args = read_args<Args>(call, arg("rid", &Args::rid));
     if (!args) {
         return std::unexpected(args.error());
     }
@@ -43,8 +43,8 @@ CommandGroup make_image_group(std::shared_ptr<ResourceTable> resources,
                       std::uint32_t width = 0;
                       std::uint32_t height = 0;
                   };
-                  auto args = read_args<Args>(call, "new", arg("rgba", &Args::rgba),
-                                              arg("width", &Args::width), arg("height", &Args::height));
+                  auto args = read_args<Args>(call, arg("rgba", &Args::rgba), arg("width", &Args::width),
+                                              arg("height", &Args::height));
                   if (!args) {
                       return std::unexpected(args.error());
                   }
@@ -70,7 +70,7 @@ CommandGroup make_image_group(std::shared_ptr<ResourceTable> resources,
                   struct Args {
                       Bytes bytes;
                   };
-                  const auto args = read_args<Args>(call, "from_bytes", arg("bytes", &Args::bytes));
+                  const auto args = read_args<Args>(call, arg("bytes", &Args::bytes));
                   if (!args) {
                       return std::unexpected(args.error());
                   }
@@ -81,21 +81,21 @@ CommandGroup make_image_group(std::shared_ptr<ResourceTable> resources,
                   struct Args {
                       std::string path;
                   };
-                  const auto args = read_args<Args>(call, "from_path", arg("path", &Args::path));
+                  const auto args = read_args<Args>(call, arg("path", &Args::path));
                   if (!args) {
                       return std::unexpected(args.error());
                   }
                   return store(*resources, codec->load(args->path));
               }));
     group.add("rgba", answer_now([resources](const CommandCall& call) -> CommandResult {
-                  const auto image = image_arg(*resources, call, "rgba");
+                  const auto image = image_arg(*resources, call);
                   if (!image) {
                       return std::unexpected(image.error());
                   }
                   return Bytes((*image)->pixels);
               }));
     group.add("size", answer_now([resources](const CommandCall& call) -> CommandResult {
-                  const auto image = image_arg(*resources, call, "size");
+                  const auto image = image_arg(*resources, call);
                   if (!image) {
                       return std::unexpected(image.error());
                   }

@@ -82,13 +82,15 @@ struct EntryOptions {
         if (!value) {
             return std::unexpected(std::move(value.error()));
         }
+        // The options are read as the call's own, so their refusals name its command.
         CommandCall map;
+        map.key = call.key;
         map.payload = value->value_or(json::object());
         if (!std::get<json>(map.payload).is_object()) {
             return std::unexpected(invalid_args(command, argument, "invalid type: expected a map"));
         }
         auto options = read_args<EntryOptions>(
-            map, command, arg("text", &EntryOptions::text), arg("accelerator", &EntryOptions::accelerator),
+            map, arg("text", &EntryOptions::text), arg("accelerator", &EntryOptions::accelerator),
             arg("enabled", &EntryOptions::enabled), arg("checked", &EntryOptions::checked));
         if (options) {
             options->map = std::move(map);
@@ -102,7 +104,7 @@ std::expected<std::shared_ptr<MenuNode>, std::string> new_node(MenuState& state,
         MenuKindArg kind;
         EntryOptions options;
     };
-    const auto args = read_args<Args>(call, "new", arg("kind", &Args::kind), arg("options", &Args::options));
+    const auto args = read_args<Args>(call, arg("kind", &Args::kind), arg("options", &Args::options));
     if (!args) {
         return std::unexpected(args.error());
     }
@@ -117,7 +119,7 @@ std::expected<std::shared_ptr<MenuNode>, std::string> new_node(MenuState& state,
     node->checked = kind == MenuKind::check && options.checked.on;
 
     if (kind == MenuKind::predefined) {
-        const auto item = read_arg<PredefinedItem>(options.map, "new", "item");
+        const auto item = read_arg<PredefinedItem>(options.map, "item");
         if (!item) {
             return std::unexpected(item.error());
         }
@@ -125,7 +127,7 @@ std::expected<std::shared_ptr<MenuNode>, std::string> new_node(MenuState& state,
         node->text = options.text.value_or(std::string(item->text));
     }
     if (kind == MenuKind::icon) {
-        const auto rid = read_arg<std::optional<std::uint32_t>>(options.map, "new", "icon");
+        const auto rid = read_arg<std::optional<std::uint32_t>>(options.map, "icon");
         if (!rid) {
             return std::unexpected(rid.error());
         }
@@ -138,21 +140,22 @@ std::expected<std::shared_ptr<MenuNode>, std::string> new_node(MenuState& state,
     }
     // The handler sits beside the options but is refused after the options of the kind and before the
     // entries and the id.
-    const auto handler = read_arg<std::optional<std::uint32_t>>(call, "new", "handler");
+    const auto handler = read_arg<std::optional<std::uint32_t>>(call, "handler");
     if (!handler) {
         return std::unexpected(handler.error());
     }
     node->handler = *handler;
     if (is_container(*node)) {
-        auto items = state.entries(options.map, "new", *node);
+        auto items = state.entries(options.map, *node);
         if (!items) {
             return std::unexpected(items.error());
         }
         node->items = std::move(*items);
     } else if (options.has("items")) {
-        return std::unexpected(invalid_args("new", "items", "only a menu or submenu holds entries"));
+        return std::unexpected(
+            invalid_args(command_name_of(call), "items", "only a menu or submenu holds entries"));
     }
-    const auto id = read_arg<std::optional<std::string>>(options.map, "new", "id");
+    const auto id = read_arg<std::optional<std::string>>(options.map, "id");
     if (!id) {
         return std::unexpected(id.error());
     }

@@ -10,10 +10,10 @@ void add_menu_entry_commands(MenuCommands& commands) {
                                    std::string property,
                                    std::function<CommandResult(MenuNode&, const CommandCall&)> body,
                                    bool changes) {
-        MenuCommand command = [name, applies = std::move(applies), property = std::move(property),
+        MenuCommand command = [applies = std::move(applies), property = std::move(property),
                                body = std::move(body)](MenuState& s,
                                                        const CommandCall& call) -> CommandResult {
-            auto entry = s.node(call, name);
+            auto entry = s.node(call);
             if (!entry) {
                 return failure(entry.error());
             }
@@ -43,12 +43,12 @@ void add_menu_entry_commands(MenuCommands& commands) {
                                             std::string property, std::string_view argument,
                                             Value MenuNode::*member) {
         entry_command(
-            name, std::move(applies), std::move(property),
-            [name, argument, member](MenuNode& n, const CommandCall& call) -> CommandResult {
+            std::move(name), std::move(applies), std::move(property),
+            [argument, member](MenuNode& n, const CommandCall& call) -> CommandResult {
                 struct Args {
                     Value value;
                 };
-                auto args = read_args<Args>(call, name, arg(argument, &Args::value));
+                auto args = read_args<Args>(call, arg(argument, &Args::value));
                 if (!args) {
                     return failure(args.error());
                 }
@@ -78,7 +78,7 @@ void add_menu_entry_commands(MenuCommands& commands) {
             struct Args {
                 std::optional<std::uint32_t> icon;
             };
-            const auto args = read_args<Args>(call, "set_icon", arg("icon", &Args::icon));
+            const auto args = read_args<Args>(call, arg("icon", &Args::icon));
             if (!args) {
                 return failure(args.error());
             }

@@ -16,16 +16,14 @@ struct PositionArgs {
 
 void add_menu_listing_commands(MenuCommands& commands) {
     const auto insert_at =
-        [](std::string command,
-           std::function<std::expected<std::size_t, std::string>(const CommandCall&, const MenuNode&)>
+        [](std::function<std::expected<std::size_t, std::string>(const CommandCall&, const MenuNode&)>
                position) {
-            return [command = std::move(command),
-                    position = std::move(position)](MenuState& s, const CommandCall& call) -> CommandResult {
-                auto menu = s.container(call, command);
+            return [position = std::move(position)](MenuState& s, const CommandCall& call) -> CommandResult {
+                auto menu = s.container(call);
                 if (!menu) {
                     return failure(menu.error());
                 }
-                auto items = s.entries(call, command, **menu);
+                auto items = s.entries(call, **menu);
                 if (!items) {
                     return failure(items.error());
                 }
@@ -38,32 +36,28 @@ void add_menu_listing_commands(MenuCommands& commands) {
                 return json(nullptr);
             };
         };
-    commands.change("append", insert_at("append",
-                                        [](const CommandCall&,
+    commands.change("append", insert_at([](const CommandCall&,
                                            const MenuNode& m) -> std::expected<std::size_t, std::string> {
-                                            return m.items.size();
-                                        }));
+                        return m.items.size();
+                    }));
     commands.change("prepend",
-                    insert_at("prepend",
-                              [](const CommandCall&,
+                    insert_at([](const CommandCall&,
                                  const MenuNode&) -> std::expected<std::size_t, std::string> { return 0; }));
     commands.change(
         "insert",
-        insert_at("insert",
-                  [](const CommandCall& call, const MenuNode& m) -> std::expected<std::size_t, std::string> {
-                      const auto args =
-                          read_args<PositionArgs>(call, "insert", arg("position", &PositionArgs::position));
-                      if (!args) {
-                          return std::unexpected(args.error());
-                      }
-                      return std::min<std::size_t>(args->position, m.items.size());
-                  }));
+        insert_at([](const CommandCall& call, const MenuNode& m) -> std::expected<std::size_t, std::string> {
+            const auto args = read_args<PositionArgs>(call, arg("position", &PositionArgs::position));
+            if (!args) {
+                return std::unexpected(args.error());
+            }
+            return std::min<std::size_t>(args->position, m.items.size());
+        }));
     commands.change("remove", [](MenuState& s, const CommandCall& call) -> CommandResult {
-        auto menu = s.container(call, "remove");
+        auto menu = s.container(call);
         if (!menu) {
             return failure(menu.error());
         }
-        auto item = s.node(call, "remove", "item");
+        auto item = s.node(call, "item");
         if (!item) {
             return failure(item.error());
         }
@@ -77,12 +71,11 @@ void add_menu_listing_commands(MenuCommands& commands) {
         return json(nullptr);
     });
     commands.add("remove_at", [](MenuState& s, const CommandCall& call) -> CommandResult {
-        auto menu = s.container(call, "remove_at");
+        auto menu = s.container(call);
         if (!menu) {
             return failure(menu.error());
         }
-        const auto args =
-            read_args<PositionArgs>(call, "remove_at", arg("position", &PositionArgs::position));
+        const auto args = read_args<PositionArgs>(call, arg("position", &PositionArgs::position));
         if (!args) {
             return failure(args.error());
         }
@@ -96,7 +89,7 @@ void add_menu_listing_commands(MenuCommands& commands) {
         return removed;
     });
     commands.add("items", [](MenuState& s, const CommandCall& call) -> CommandResult {
-        auto menu = s.container(call, "items");
+        auto menu = s.container(call);
         if (!menu) {
             return failure(menu.error());
         }
@@ -107,14 +100,14 @@ void add_menu_listing_commands(MenuCommands& commands) {
         return items;
     });
     commands.add("get", [](MenuState& s, const CommandCall& call) -> CommandResult {
-        auto menu = s.container(call, "get");
+        auto menu = s.container(call);
         if (!menu) {
             return failure(menu.error());
         }
         struct Args {
             std::string id;
         };
-        const auto args = read_args<Args>(call, "get", arg("id", &Args::id));
+        const auto args = read_args<Args>(call, arg("id", &Args::id));
         if (!args) {
             return failure(args.error());
         }

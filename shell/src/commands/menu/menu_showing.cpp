@@ -33,7 +33,7 @@ struct MenuPoint {
 
 void add_menu_showing_commands(MenuCommands& commands) {
     commands.add("popup", [](MenuState& s, const CommandCall& call) -> CommandResult {
-        auto menu = s.container(call, "popup");
+        auto menu = s.container(call);
         if (!menu) {
             return failure(menu.error());
         }
@@ -41,7 +41,7 @@ void add_menu_showing_commands(MenuCommands& commands) {
             std::optional<std::string> window;
             std::optional<MenuPoint> at;
         };
-        const auto args = read_args<Args>(call, "popup", arg("window", &Args::window), arg("at", &Args::at));
+        const auto args = read_args<Args>(call, arg("window", &Args::window), arg("at", &Args::at));
         if (!args) {
             return failure(args.error());
         }
@@ -56,14 +56,14 @@ void add_menu_showing_commands(MenuCommands& commands) {
         return json(nullptr);
     });
     commands.add("set_as_window_menu", [](MenuState& s, const CommandCall& call) -> CommandResult {
-        auto menu = s.container(call, "set_as_window_menu");
+        auto menu = s.container(call);
         if (!menu) {
             return failure(menu.error());
         }
         struct Args {
             std::optional<std::string> window;
         };
-        const auto args = read_args<Args>(call, "set_as_window_menu", arg("window", &Args::window));
+        const auto args = read_args<Args>(call, arg("window", &Args::window));
         if (!args) {
             return failure(args.error());
         }
@@ -74,7 +74,7 @@ void add_menu_showing_commands(MenuCommands& commands) {
         return json(nullptr);
     });
     commands.add("set_as_app_menu", [](MenuState& s, const CommandCall& call) -> CommandResult {
-        auto menu = s.container(call, "set_as_app_menu");
+        auto menu = s.container(call);
         if (!menu) {
             return failure(menu.error());
         }
@@ -84,12 +84,10 @@ void add_menu_showing_commands(MenuCommands& commands) {
         }
         return json(nullptr);
     });
-    commands.group().add(
-        "set_as_windows_menu_for_nsapp",
-        unsupported_command("set_as_windows_menu_for_nsapp", "only macOS keeps a Windows menu of its own"));
-    commands.group().add(
-        "set_as_help_menu_for_nsapp",
-        unsupported_command("set_as_help_menu_for_nsapp", "only macOS keeps a Help menu of its own"));
+    commands.group().add("set_as_windows_menu_for_nsapp",
+                         unsupported_command("only macOS keeps a Windows menu of its own"));
+    commands.group().add("set_as_help_menu_for_nsapp",
+                         unsupported_command("only macOS keeps a Help menu of its own"));
 }
 
 } // namespace tolvarin

@@ -49,12 +49,12 @@ json entry_json(const MenuNode& node) {
     return {{"rid", node.rid}, {"id", node.id}, {"kind", std::string(menu_kind_name(node.kind))}};
 }
 
-std::expected<std::shared_ptr<MenuNode>, std::string>
-MenuState::node(const CommandCall& call, std::string_view command, std::string_view argument) const {
+std::expected<std::shared_ptr<MenuNode>, std::string> MenuState::node(const CommandCall& call,
+                                                                      std::string_view argument) const {
     struct Args {
         std::uint32_t rid = 0;
     };
-    const auto args = read_args<Args>(call, command, arg(argument, &Args::rid));
+    const auto args = read_args<Args>(call, arg(argument, &Args::rid));
     if (!args) {
         return std::unexpected(args.error());
     }
@@ -65,9 +65,8 @@ MenuState::node(const CommandCall& call, std::string_view command, std::string_v
     return found;
 }
 
-std::expected<std::shared_ptr<MenuNode>, std::string> MenuState::container(const CommandCall& call,
-                                                                           std::string_view command) const {
-    auto found = node(call, command);
+std::expected<std::shared_ptr<MenuNode>, std::string> MenuState::container(const CommandCall& call) const {
+    auto found = node(call);
     if (found && !is_container(**found)) {
         return std::unexpected("the resource " + std::to_string((*found)->rid) + " is a " +
                                std::string(menu_kind_name((*found)->kind)) + ", not a menu or submenu");
@@ -76,7 +75,8 @@ std::expected<std::shared_ptr<MenuNode>, std::string> MenuState::container(const
 }
 
 std::expected<std::vector<std::shared_ptr<MenuNode>>, std::string>
-MenuState::entries(const CommandCall& call, std::string_view command, const MenuNode& target) const {
+MenuState::entries(const CommandCall& call, const MenuNode& target) const {
+    const std::string_view command = command_name_of(call);
     auto list = optional_arg(call, command, "items");
     if (!list) {
         return std::unexpected(list.error());

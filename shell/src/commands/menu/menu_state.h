@@ -24,14 +24,13 @@ struct MenuState {
     WindowHost& windows;
 
     // The menu or entry that the argument names.
-    std::expected<std::shared_ptr<MenuNode>, std::string>
-    node(const CommandCall& call, std::string_view command, std::string_view argument = "rid") const;
+    std::expected<std::shared_ptr<MenuNode>, std::string> node(const CommandCall& call,
+                                                               std::string_view argument = "rid") const;
     // The menu or submenu that `rid` names.
-    std::expected<std::shared_ptr<MenuNode>, std::string> container(const CommandCall& call,
-                                                                    std::string_view command) const;
+    std::expected<std::shared_ptr<MenuNode>, std::string> container(const CommandCall& call) const;
     // The entries named by the list of rids in `items`, checked to fit into `target`.
-    std::expected<std::vector<std::shared_ptr<MenuNode>>, std::string>
-    entries(const CommandCall& call, std::string_view command, const MenuNode& target) const;
+    std::expected<std::vector<std::shared_ptr<MenuNode>>, std::string> entries(const CommandCall& call,
+                                                                               const MenuNode& target) const;
     // What activating an entry of a shown menu does: flips a check entry and calls the page's handler.
     MenuActivation activation() const;
 };

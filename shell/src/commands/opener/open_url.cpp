@@ -11,7 +11,7 @@ CommandResult opener_open_url(const CommandCall& call, const UrlScopeCheck& in_s
         std::string url;
         std::optional<std::string> with;
     };
-    const auto args = read_args<Args>(call, "open_url", arg("url", &Args::url), arg("with", &Args::with));
+    const auto args = read_args<Args>(call, arg("url", &Args::url), arg("with", &Args::with));
     if (!args) {
         return std::unexpected(args.error());
     }

@@ -34,7 +34,7 @@ CommandResult opener_reveal_item_in_dir(const CommandCall& call, DesktopServices
     struct Args {
         std::vector<std::string> paths;
     };
-    const auto args = read_args<Args>(call, "reveal_item_in_dir", arg("paths", &Args::paths));
+    const auto args = read_args<Args>(call, arg("paths", &Args::paths));
     if (!args) {
         return std::unexpected(args.error());
     }

@@ -18,9 +18,8 @@ struct PathListArgs {
 };
 
 // Answers `transform` of the text argument `path`, or the argument refusal.
-template <typename Transform>
-CommandResult with_path_argument(const CommandCall& call, std::string_view command, Transform transform) {
-    auto args = read_args<PathArgs>(call, command, arg("path", &PathArgs::path));
+template <typename Transform> CommandResult with_path_argument(const CommandCall& call, Transform transform) {
+    auto args = read_args<PathArgs>(call, arg("path", &PathArgs::path));
     if (!args) {
         return std::unexpected(args.error());
     }
@@ -33,7 +32,7 @@ CommandResult path_resolve_directory(const CommandCall& call, const FolderResolv
     struct Args {
         std::int64_t directory = 0;
     };
-    auto args = read_args<Args>(call, "resolve_directory", arg("directory", &Args::directory));
+    auto args = read_args<Args>(call, arg("directory", &Args::directory));
     if (!args) {
         return std::unexpected(args.error());
     }
@@ -46,7 +45,7 @@ CommandResult path_resolve_directory(const CommandCall& call, const FolderResolv
 }
 
 CommandResult path_join(const CommandCall& call) {
-    auto args = read_args<PathListArgs>(call, "join", arg("paths", &PathListArgs::paths));
+    auto args = read_args<PathListArgs>(call, arg("paths", &PathListArgs::paths));
     if (!args) {
         return std::unexpected(args.error());
     }
@@ -54,7 +53,7 @@ CommandResult path_join(const CommandCall& call) {
 }
 
 CommandResult path_resolve(const CommandCall& call) {
-    auto args = read_args<PathListArgs>(call, "resolve", arg("paths", &PathListArgs::paths));
+    auto args = read_args<PathListArgs>(call, arg("paths", &PathListArgs::paths));
     if (!args) {
         return std::unexpected(args.error());
     }
@@ -67,17 +66,15 @@ CommandResult path_resolve(const CommandCall& call) {
 }
 
 CommandResult path_normalize(const CommandCall& call) {
-    return with_path_argument(call, "normalize",
-                              [](const std::string& path) { return normalize_lexically(path); });
+    return with_path_argument(call, [](const std::string& path) { return normalize_lexically(path); });
 }
 
 CommandResult path_dirname(const CommandCall& call) {
-    return with_path_argument(call, "dirname",
-                              [](const std::string& path) { return parent_lexically(path); });
+    return with_path_argument(call, [](const std::string& path) { return parent_lexically(path); });
 }
 
 CommandResult path_extname(const CommandCall& call) {
-    return with_path_argument(call, "extname", [](const std::string& path) { return extension_of(path); });
+    return with_path_argument(call, [](const std::string& path) { return extension_of(path); });
 }
 
 CommandResult path_basename(const CommandCall& call) {
@@ -85,7 +82,7 @@ CommandResult path_basename(const CommandCall& call) {
         std::string path;
         std::optional<std::string> ext;
     };
-    auto args = read_args<Args>(call, "basename", arg("path", &Args::path), arg("ext", &Args::ext));
+    auto args = read_args<Args>(call, arg("path", &Args::path), arg("ext", &Args::ext));
     if (!args) {
         return std::unexpected(args.error());
     }
@@ -93,8 +90,7 @@ CommandResult path_basename(const CommandCall& call) {
 }
 
 CommandResult path_is_absolute(const CommandCall& call) {
-    return with_path_argument(call, "is_absolute",
-                              [](const std::string& path) { return path.starts_with('/'); });
+    return with_path_argument(call, [](const std::string& path) { return path.starts_with('/'); });
 }
 
 } // namespace tolvarin

@@ -10,7 +10,7 @@ CommandGroup make_resources_group(std::shared_ptr<ResourceTable> resources) {
                   struct Args {
                       std::uint32_t rid = 0;
                   };
-                  const auto args = read_args<Args>(call, "close", arg("rid", &Args::rid));
+                  const auto args = read_args<Args>(call, arg("rid", &Args::rid));
                   if (!args) {
                       return std::unexpected(args.error());
                   }

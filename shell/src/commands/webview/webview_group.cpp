@@ -13,11 +13,9 @@ namespace {
 
 using nlohmann::json;
 
-CommandHandler webview_query(WindowHost& host, std::string command,
-                             std::function<json(const WebviewState&)> query) {
-    return answer_now([&host, command = std::move(command),
-                       query = std::move(query)](const CommandCall& call) -> CommandResult {
-        const auto wanted = target_label(call, command, call.webview_label);
+CommandHandler webview_query(WindowHost& host, std::function<json(const WebviewState&)> query) {
+    return answer_now([&host, query = std::move(query)](const CommandCall& call) -> CommandResult {
+        const auto wanted = target_label(call, call.webview_label);
         if (!wanted) {
             return std::unexpected(wanted.error());
         }
@@ -41,13 +39,11 @@ CommandGroup make_webview_group(WindowHost& host) {
                   }
                   return webviews;
               }));
-    group.add("webview_position", webview_query(host, "webview_position", [](const WebviewState& w) {
-                  return position_json(w.position);
-              }));
-    group.add("webview_size",
-              webview_query(host, "webview_size", [](const WebviewState& w) { return size_json(w.size); }));
+    group.add("webview_position",
+              webview_query(host, [](const WebviewState& w) { return position_json(w.position); }));
+    group.add("webview_size", webview_query(host, [](const WebviewState& w) { return size_json(w.size); }));
     group.add("internal_toggle_devtools", answer_now([&host](const CommandCall& call) -> CommandResult {
-                  const auto label = target_label(call, "internal_toggle_devtools", call.webview_label);
+                  const auto label = target_label(call, call.webview_label);
                   if (!label) {
                       return std::unexpected(label.error());
                   }

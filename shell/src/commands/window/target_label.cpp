@@ -4,12 +4,11 @@
 
 namespace tolvarin {
 
-std::expected<std::string, std::string> target_label(const CommandCall& call, std::string_view command,
-                                                     const std::string& fallback) {
+std::expected<std::string, std::string> target_label(const CommandCall& call, const std::string& fallback) {
     struct Args {
         std::optional<std::string> label;
     };
-    const auto args = read_args<Args>(call, command, arg("label", &Args::label));
+    const auto args = read_args<Args>(call, arg("label", &Args::label));
     if (!args) {
         return std::unexpected(args.error());
     }

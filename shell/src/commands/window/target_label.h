@@ -10,7 +10,6 @@ namespace tolvarin {
 
 // The label of the window or web view a call is about: its optional `label` argument, else `fallback` (the
 // caller's own).
-std::expected<std::string, std::string> target_label(const CommandCall& call, std::string_view command,
-                                                     const std::string& fallback);
+std::expected<std::string, std::string> target_label(const CommandCall& call, const std::string& fallback);
 
 } // namespace tolvarin

@@ -19,10 +19,9 @@ std::string no_window(std::string_view label) {
     return "no window is labelled " + std::string(label);
 }
 
-CommandHandler window_query(WindowHost& host, std::string command, WindowQuery query) {
-    return answer_now([&host, command = std::move(command),
-                       query = std::move(query)](const CommandCall& call) -> CommandResult {
-        auto label = target_label(call, command, call.window_label);
+CommandHandler window_query(WindowHost& host, WindowQuery query) {
+    return answer_now([&host, query = std::move(query)](const CommandCall& call) -> CommandResult {
+        auto label = target_label(call, call.window_label);
         if (!label) {
             return std::unexpected(label.error());
         }
@@ -57,7 +56,7 @@ json theme_json(const std::optional<Theme>& theme) {
 CommandGroup make_window_group(WindowHost& host) {
     CommandGroup group("window", window_page_script());
     const auto query = [&](std::string command, WindowQuery answer) {
-        group.add(command, window_query(host, command, std::move(answer)));
+        group.add(std::move(command), window_query(host, std::move(answer)));
     };
     query("title", [](const WindowState& s) { return json(s.title); });
     query("inner_position", [](const WindowState& s) { return position_json(s.inner_position); });
@@ -98,8 +97,7 @@ CommandGroup make_window_group(WindowHost& host) {
                       double x = 0;
                       double y = 0;
                   };
-                  const auto point =
-                      read_args<Args>(call, "monitor_from_point", arg("x", &Args::x), arg("y", &Args::y));
+                  const auto point = read_args<Args>(call, arg("x", &Args::x), arg("y", &Args::y));
                   if (!point) {
                       return std::unexpected(point.error());
                   }
@@ -113,7 +111,7 @@ CommandGroup make_window_group(WindowHost& host) {
                   return position_json(*position);
               }));
     group.add("internal_toggle_maximize", answer_now([&host](const CommandCall& call) -> CommandResult {
-                  auto label = target_label(call, "internal_toggle_maximize", call.window_label);
+                  auto label = target_label(call, call.window_label);
                   if (!label) {
                       return std::unexpected(label.error());
                   }
@@ -127,8 +125,8 @@ CommandGroup make_window_group(WindowHost& host) {
                   }
                   return json(nullptr);
               }));
-    group.add("activity_name", unsupported_command("activity_name", "windows here belong to no activity"));
-    group.add("scene_identifier", unsupported_command("scene_identifier", "windows here belong to no scene"));
+    group.add("activity_name", unsupported_command("windows here belong to no activity"));
+    group.add("scene_identifier", unsupported_command("windows here belong to no scene"));
     return group;
 }
 
