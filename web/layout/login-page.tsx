@@ -4,7 +4,7 @@ import { useNavigate } from "react-router";
 import { activePropertyStore } from "@/api/active-property";
 import { isOperatorOnly, useCurrentUser, useLogin } from "@/api/auth";
 import { BRAND_IMAGE_URL } from "@/layout/brand-image";
-import { toast } from "@/layout/toast";
+import { saveWithNotice } from "@/layout/save-with-notice";
 import { Button } from "@/kit/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/card";
 import { Input } from "@/kit/input";
@@ -19,10 +19,12 @@ export function LoginPage() {
   const currentUser = useCurrentUser();
   const navigate = useNavigate();
 
-  // Runs only once the web view's own form check has passed: an empty or malformed field sends nothing.
+  // Runs only once the web view's own form check has passed: an empty or malformed field sends nothing. A sign-in
+  // tells only a refusal; its success is the move on.
   const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
-    login.mutate(
+    void saveWithNotice(
+      login,
       { email, password },
       {
         onSuccess: async () => {
@@ -32,7 +34,6 @@ export function LoginPage() {
           const choosing = isOperatorOnly(user) && activePropertyStore.get() === null;
           void navigate(choosing ? "/select-property" : "/dashboard");
         },
-        onError: (error) => toast.error(error.message),
       },
     );
   };

@@ -20,7 +20,7 @@ import { PagedTable } from "@/kit/paged-table";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
-import { toast } from "@/layout/toast";
+import { saveWithNotice } from "@/layout/save-with-notice";
 
 function campaignDay(day: string | null): string {
   return day ?? "—";
@@ -64,21 +64,15 @@ export function PropertiesPage() {
   const list = useProperties(params);
   useLastPageWithin(paging, list.data?.total);
 
-  const { mutate: deactivate, isPending: deactivating } = useDeactivateProperty();
-  const { mutate: reactivate, isPending: reactivating } = useReactivateProperty();
+  const { mutateAsync: deactivate, isPending: deactivating } = useDeactivateProperty();
+  const { mutateAsync: reactivate, isPending: reactivating } = useReactivateProperty();
   const commands = useMemo<RowCommands<Property>>(
     () => ({
       edit: setEditing,
       deactivate: (property) =>
-        deactivate(property.id, {
-          onSuccess: () => toast.success(property.name + " deactivated"),
-          onError: (error) => toast.error(error.message),
-        }),
+        void saveWithNotice({ mutateAsync: deactivate }, property.id, { success: property.name + " deactivated" }),
       reactivate: (property) =>
-        reactivate(property.id, {
-          onSuccess: () => toast.success(property.name + " reactivated"),
-          onError: (error) => toast.error(error.message),
-        }),
+        void saveWithNotice({ mutateAsync: reactivate }, property.id, { success: property.name + " reactivated" }),
       deactivating,
       reactivating,
     }),

@@ -28,7 +28,7 @@ import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
-import { toast } from "@/layout/toast";
+import { saveWithNotice } from "@/layout/save-with-notice";
 
 type RoleFilter = "all" | UserRole;
 
@@ -107,22 +107,16 @@ export function UsersPage() {
     [picker.data],
   );
 
-  const { mutate: deactivate, isPending: deactivating } = useDeactivateUser();
-  const { mutate: reactivate, isPending: reactivating } = useReactivateUser();
+  const { mutateAsync: deactivate, isPending: deactivating } = useDeactivateUser();
+  const { mutateAsync: reactivate, isPending: reactivating } = useReactivateUser();
   const commands = useMemo<UserRowCommands>(
     () => ({
       edit: setEditing,
       manageProperties: setManaging,
       deactivate: (user) =>
-        deactivate(user.id, {
-          onSuccess: () => toast.success(user.email + " deactivated"),
-          onError: (error) => toast.error(error.message),
-        }),
+        void saveWithNotice({ mutateAsync: deactivate }, user.id, { success: user.email + " deactivated" }),
       reactivate: (user) =>
-        reactivate(user.id, {
-          onSuccess: () => toast.success(user.email + " reactivated"),
-          onError: (error) => toast.error(error.message),
-        }),
+        void saveWithNotice({ mutateAsync: reactivate }, user.id, { success: user.email + " reactivated" }),
       deactivating,
       reactivating,
       propertyNames,
