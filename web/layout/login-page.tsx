@@ -9,12 +9,14 @@ import { Button } from "@/kit/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/card";
 import { Input } from "@/kit/input";
 import { Label } from "@/kit/label";
+import { useOnePress } from "@/kit/use-one-press";
 
 // Never leaves by itself: a user who is still signed in sees the form too.
 export function LoginPage() {
   const [email, setEmail] = useState("");
   const [password, setPassword] = useState("");
   const login = useLogin();
+  const press = useOnePress();
   // Watched while shown, so a missing or old current user is loaded again.
   const currentUser = useCurrentUser();
   const navigate = useNavigate();
@@ -23,18 +25,20 @@ export function LoginPage() {
   // tells only a refusal; its success is the move on.
   const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
-    void saveWithNotice(
-      login,
-      { email, password },
-      {
-        onSuccess: async () => {
-          const reloaded = await currentUser.refetch();
-          const user = reloaded.isSuccess ? reloaded.data : undefined;
-          // Without a user the frame guard decides.
-          const choosing = isOperatorOnly(user) && activePropertyStore.get() === null;
-          void navigate(choosing ? "/select-property" : "/dashboard");
+    press(() =>
+      saveWithNotice(
+        login,
+        { email, password },
+        {
+          onSuccess: async () => {
+            const reloaded = await currentUser.refetch();
+            const user = reloaded.isSuccess ? reloaded.data : undefined;
+            // Without a user the frame guard decides.
+            const choosing = isOperatorOnly(user) && activePropertyStore.get() === null;
+            void navigate(choosing ? "/select-property" : "/dashboard");
+          },
         },
-      },
+      ),
     );
   };
 

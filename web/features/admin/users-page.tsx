@@ -24,6 +24,7 @@ import { UserPropertiesDialog } from "@/features/admin/user-properties-dialog";
 import { Badge } from "@/kit/badge";
 import { Button } from "@/kit/button";
 import { PagedTable } from "@/kit/paged-table";
+import { useOnePress } from "@/kit/use-one-press";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
 import { OptionSelect } from "@/layout/option-select";
@@ -109,19 +110,26 @@ export function UsersPage() {
 
   const { mutateAsync: deactivate, isPending: deactivating } = useDeactivateUser();
   const { mutateAsync: reactivate, isPending: reactivating } = useReactivateUser();
+  // One guard per kind of change for every row, as one running change holds back that button on every row.
+  const pressDeactivate = useOnePress();
+  const pressReactivate = useOnePress();
   const commands = useMemo<UserRowCommands>(
     () => ({
       edit: setEditing,
       manageProperties: setManaging,
       deactivate: (user) =>
-        void saveWithNotice({ mutateAsync: deactivate }, user.id, { success: user.email + " deactivated" }),
+        pressDeactivate(() =>
+          saveWithNotice({ mutateAsync: deactivate }, user.id, { success: user.email + " deactivated" }),
+        ),
       reactivate: (user) =>
-        void saveWithNotice({ mutateAsync: reactivate }, user.id, { success: user.email + " reactivated" }),
+        pressReactivate(() =>
+          saveWithNotice({ mutateAsync: reactivate }, user.id, { success: user.email + " reactivated" }),
+        ),
       deactivating,
       reactivating,
       propertyNames,
     }),
-    [deactivate, reactivate, deactivating, reactivating, propertyNames],
+    [deactivate, reactivate, pressDeactivate, pressReactivate, deactivating, reactivating, propertyNames],
   );
 
   return (
