@@ -21,14 +21,14 @@ const testFolderOrder = { ...folderOrder, exceptions: [...folderOrder.exceptions
 
 // Which modules of other features each feature may import: a feature builds only on the features that come before
 // it (no-import-cycle keeps that one way), and takes from them only what they share. The mail items screen and
-// the validation results save exports through the export download; the rule configuration reads a property's
-// schema; the batch screen shows mail item thumbnails and review badges; the dashboard counts the batch list. A
-// feature folder missing here may use no other feature.
+// the validation results save exports through the export download as a screen starts it; the rule configuration
+// reads a property's schema; the batch screen shows mail item thumbnails and review badges; the dashboard counts
+// the batch list. A feature folder missing here may use no other feature.
 const featureUses = {
   batches: ["mail-items/mail-items-api", "mail-items/mail-thumbnail", "mail-items/review-status-badge"],
   dashboard: ["batches/batches-api"],
-  "mail-items": ["exports/exports-api", "exports/export-request"],
-  "rule-engine": ["exports/exports-api", "exports/export-request", "schemas/schema-api"],
+  "mail-items": ["exports/use-screen-export", "exports/export-request"],
+  "rule-engine": ["exports/use-screen-export", "exports/export-request", "schemas/schema-api"],
 };
 
 // A screen is the module that a route row loads lazily: the sign-in and property choice screens, the frame, and

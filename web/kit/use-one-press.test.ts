@@ -1,7 +1,7 @@
 import { renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 
-import { useOnePress } from "@/kit/use-one-press";
+import { useOnePress, useOnePressPerTarget } from "@/kit/use-one-press";
 
 describe("useOnePress", () => {
   it.each(["succeeds", "fails"])("starts one action per press until the running one %s", async (outcome) => {
@@ -46,5 +46,29 @@ describe("useOnePress", () => {
     hook.result.current(action);
     expect(hook.result.current).toBe(first);
     expect(action).not.toHaveBeenCalled();
+  });
+});
+
+describe("useOnePressPerTarget", () => {
+  it("holds back a second press on the running target only", async () => {
+    const press = renderHook(() => useOnePressPerTarget()).result.current;
+    let finish = () => {};
+    const running = new Promise<void>((resolve) => (finish = resolve));
+    const first = vi.fn(() => running);
+    const other = vi.fn(() => new Promise(() => {}));
+
+    press("row 1", first);
+    press("row 2", other);
+    press("row 1", first);
+    expect(first).toHaveBeenCalledTimes(1);
+    expect(other).toHaveBeenCalledTimes(1);
+
+    finish();
+    await running;
+    await Promise.resolve();
+    press("row 1", first);
+    press("row 2", other);
+    expect(first).toHaveBeenCalledTimes(2);
+    expect(other).toHaveBeenCalledTimes(1);
   });
 });

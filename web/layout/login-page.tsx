@@ -4,36 +4,41 @@ import { useNavigate } from "react-router";
 import { activePropertyStore } from "@/api/active-property";
 import { isOperatorOnly, useCurrentUser, useLogin } from "@/api/auth";
 import { BRAND_IMAGE_URL } from "@/layout/brand-image";
-import { toast } from "@/layout/toast";
+import { saveWithNotice } from "@/layout/save-with-notice";
 import { Button } from "@/kit/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/card";
 import { Input } from "@/kit/input";
 import { Label } from "@/kit/label";
+import { useOnePress } from "@/kit/use-one-press";
 
 // Never leaves by itself: a user who is still signed in sees the form too.
 export function LoginPage() {
   const [email, setEmail] = useState("");
   const [password, setPassword] = useState("");
   const login = useLogin();
+  const press = useOnePress();
   // Watched while shown, so a missing or old current user is loaded again.
   const currentUser = useCurrentUser();
   const navigate = useNavigate();
 
-  // Runs only once the web view's own form check has passed: an empty or malformed field sends nothing.
+  // Runs only once the web view's own form check has passed: an empty or malformed field sends nothing. A sign-in
+  // tells only a refusal; its success is the move on.
   const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
-    login.mutate(
-      { email, password },
-      {
-        onSuccess: async () => {
-          const reloaded = await currentUser.refetch();
-          const user = reloaded.isSuccess ? reloaded.data : undefined;
-          // Without a user the frame guard decides.
-          const choosing = isOperatorOnly(user) && activePropertyStore.get() === null;
-          void navigate(choosing ? "/select-property" : "/dashboard");
+    press(() =>
+      saveWithNotice(
+        login,
+        { email, password },
+        {
+          onSuccess: async () => {
+            const reloaded = await currentUser.refetch();
+            const user = reloaded.isSuccess ? reloaded.data : undefined;
+            // Without a user the frame guard decides.
+            const choosing = isOperatorOnly(user) && activePropertyStore.get() === null;
+            void navigate(choosing ? "/select-property" : "/dashboard");
+          },
         },
-        onError: (error) => toast.error(error.message),
-      },
+      ),
     );
   };
 

@@ -2,7 +2,7 @@ import type { UseMutationResult } from "@tanstack/react-query";
 import { useCallback, useState } from "react";
 
 import { useOnePress } from "@/kit/use-one-press";
-import { toast } from "@/layout/toast";
+import { saveWithNotice } from "@/layout/save-with-notice";
 
 // The question keeps its ids while it closes, so its text does not change during the closing animation.
 interface SingleDeletion {
@@ -25,7 +25,8 @@ export interface RowDeletionNotices {
 }
 
 // A list screen's two deletion questions: one row from its menu, or the selected rows. Either question closes once
-// the service has answered, with a notification of the outcome; a bulk deletion that succeeded clears the selection.
+// the service has answered, with a notification of the outcome that is told even after the screen is left; a bulk
+// deletion that succeeded clears the selection.
 export function useRowDeletions(
   deleteOne: UseMutationResult<unknown, Error, string>,
   deleteMany: UseMutationResult<unknown, Error, readonly string[]>,
@@ -43,16 +44,7 @@ export function useRowDeletions(
     if (!single) return;
     const { id } = single;
     pressSingle(() =>
-      deleteOne.mutateAsync(id, {
-        onSuccess: () => {
-          toast.success(notices.one);
-          closeSingle();
-        },
-        onError: (error) => {
-          toast.error(error.message);
-          closeSingle();
-        },
-      }),
+      saveWithNotice(deleteOne, id, { success: notices.one, onSuccess: closeSingle, onError: closeSingle }),
     );
   }
 
@@ -60,16 +52,13 @@ export function useRowDeletions(
     if (!bulk) return;
     const { ids, clearSelection } = bulk;
     pressBulk(() =>
-      deleteMany.mutateAsync(ids, {
+      saveWithNotice(deleteMany, ids, {
+        success: notices.many(ids.length),
         onSuccess: () => {
-          toast.success(notices.many(ids.length));
           clearSelection();
           closeBulk();
         },
-        onError: (error) => {
-          toast.error(error.message);
-          closeBulk();
-        },
+        onError: closeBulk,
       }),
     );
   }

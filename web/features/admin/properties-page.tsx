@@ -17,10 +17,11 @@ import { STATUS_FILTERS, isActiveFilter, isStatusFilter, type StatusFilter } fro
 import { Button } from "@/kit/button";
 import { Input } from "@/kit/input";
 import { PagedTable } from "@/kit/paged-table";
+import { useOnePress } from "@/kit/use-one-press";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
-import { toast } from "@/layout/toast";
+import { saveWithNotice } from "@/layout/save-with-notice";
 
 function campaignDay(day: string | null): string {
   return day ?? "—";
@@ -64,25 +65,26 @@ export function PropertiesPage() {
   const list = useProperties(params);
   useLastPageWithin(paging, list.data?.total);
 
-  const { mutate: deactivate, isPending: deactivating } = useDeactivateProperty();
-  const { mutate: reactivate, isPending: reactivating } = useReactivateProperty();
+  const { mutateAsync: deactivate, isPending: deactivating } = useDeactivateProperty();
+  const { mutateAsync: reactivate, isPending: reactivating } = useReactivateProperty();
+  // One guard per kind of change for every row, as one running change holds back that button on every row.
+  const pressDeactivate = useOnePress();
+  const pressReactivate = useOnePress();
   const commands = useMemo<RowCommands<Property>>(
     () => ({
       edit: setEditing,
       deactivate: (property) =>
-        deactivate(property.id, {
-          onSuccess: () => toast.success(property.name + " deactivated"),
-          onError: (error) => toast.error(error.message),
-        }),
+        pressDeactivate(() =>
+          saveWithNotice({ mutateAsync: deactivate }, property.id, { success: property.name + " deactivated" }),
+        ),
       reactivate: (property) =>
-        reactivate(property.id, {
-          onSuccess: () => toast.success(property.name + " reactivated"),
-          onError: (error) => toast.error(error.message),
-        }),
+        pressReactivate(() =>
+          saveWithNotice({ mutateAsync: reactivate }, property.id, { success: property.name + " reactivated" }),
+        ),
       deactivating,
       reactivating,
     }),
-    [deactivate, reactivate, deactivating, reactivating],
+    [deactivate, reactivate, pressDeactivate, pressReactivate, deactivating, reactivating],
   );
 
   return (

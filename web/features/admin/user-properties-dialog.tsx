@@ -10,6 +10,7 @@ import {
 import { AssignmentRow } from "@/features/admin/assignment-row";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "@/kit/dialog";
+import { useOnePress } from "@/kit/use-one-press";
 import { saveWithNotice } from "@/layout/save-with-notice";
 
 export interface UserPropertiesDialogProps {
@@ -25,17 +26,22 @@ export function UserPropertiesDialog({ user, onClose }: UserPropertiesDialogProp
   const picker = useProperties(PROPERTY_PICKER_PARAMS);
   const assignment = useAssignUserProperty();
   const removal = useUnassignUserProperty();
+  // One removal and one assignment at a time, whichever property's button is pressed.
+  const pressRemove = useOnePress();
+  const pressAdd = useOnePress();
 
   const assigned = assignedQuery.data ?? [];
   const assignedIds = new Set(assigned.map((property) => property.id));
   const offered = (picker.data?.data ?? []).filter((property) => !assignedIds.has(property.id));
 
   const remove = (property: Property) => {
-    saveWithNotice(removal, { userId: user.id, propertyId: property.id }, { success: "Removed from " + property.name });
+    const change = { userId: user.id, propertyId: property.id };
+    pressRemove(() => saveWithNotice(removal, change, { success: "Removed from " + property.name }));
   };
 
   const add = (property: Property) => {
-    saveWithNotice(assignment, { userId: user.id, propertyId: property.id }, { success: "Added to " + property.name });
+    const change = { userId: user.id, propertyId: property.id };
+    pressAdd(() => saveWithNotice(assignment, change, { success: "Added to " + property.name }));
   };
 
   return (

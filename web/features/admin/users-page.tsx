@@ -24,11 +24,12 @@ import { UserPropertiesDialog } from "@/features/admin/user-properties-dialog";
 import { Badge } from "@/kit/badge";
 import { Button } from "@/kit/button";
 import { PagedTable } from "@/kit/paged-table";
+import { useOnePress } from "@/kit/use-one-press";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
-import { toast } from "@/layout/toast";
+import { saveWithNotice } from "@/layout/save-with-notice";
 
 type RoleFilter = "all" | UserRole;
 
@@ -107,27 +108,28 @@ export function UsersPage() {
     [picker.data],
   );
 
-  const { mutate: deactivate, isPending: deactivating } = useDeactivateUser();
-  const { mutate: reactivate, isPending: reactivating } = useReactivateUser();
+  const { mutateAsync: deactivate, isPending: deactivating } = useDeactivateUser();
+  const { mutateAsync: reactivate, isPending: reactivating } = useReactivateUser();
+  // One guard per kind of change for every row, as one running change holds back that button on every row.
+  const pressDeactivate = useOnePress();
+  const pressReactivate = useOnePress();
   const commands = useMemo<UserRowCommands>(
     () => ({
       edit: setEditing,
       manageProperties: setManaging,
       deactivate: (user) =>
-        deactivate(user.id, {
-          onSuccess: () => toast.success(user.email + " deactivated"),
-          onError: (error) => toast.error(error.message),
-        }),
+        pressDeactivate(() =>
+          saveWithNotice({ mutateAsync: deactivate }, user.id, { success: user.email + " deactivated" }),
+        ),
       reactivate: (user) =>
-        reactivate(user.id, {
-          onSuccess: () => toast.success(user.email + " reactivated"),
-          onError: (error) => toast.error(error.message),
-        }),
+        pressReactivate(() =>
+          saveWithNotice({ mutateAsync: reactivate }, user.id, { success: user.email + " reactivated" }),
+        ),
       deactivating,
       reactivating,
       propertyNames,
     }),
-    [deactivate, reactivate, deactivating, reactivating, propertyNames],
+    [deactivate, reactivate, pressDeactivate, pressReactivate, deactivating, reactivating, propertyNames],
   );
 
   return (

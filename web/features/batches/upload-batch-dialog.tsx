@@ -12,6 +12,7 @@ import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, D
 import { Label } from "@/kit/label";
 import { useOnePress } from "@/kit/use-one-press";
 import { OptionSelect } from "@/layout/option-select";
+import { tellOutcome } from "@/layout/save-with-notice";
 import { toast } from "@/layout/toast";
 
 // A batch that was created but whose files did not arrive: a retry for the same property fills it instead of
@@ -90,22 +91,28 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
       return;
     }
     setBusy(true);
-    try {
-      let batchId = emptyBatch?.propertyId === propertyId ? emptyBatch.batchId : null;
-      if (batchId === null) {
-        batchId = (await createBatch.mutateAsync({ propertyId })).id;
-        setEmptyBatch({ propertyId, batchId });
-      }
-      const { count } = await uploadBatchItems(batchId, files);
-      toast.success("Batch created — " + count + " image(s) queued for processing");
-      startAgain();
-      onClose();
-      void navigate(batchLink(batchId));
-    } catch (error) {
-      toast.error(error instanceof Error && error.message !== "" ? error.message : "Upload failed");
-    } finally {
-      setBusy(false);
+    const sending = send(propertyId, files);
+    await tellOutcome(sending, {
+      success: ({ count }) => "Batch created — " + count + " image(s) queued for processing",
+      failureWithoutMessage: "Upload failed",
+    });
+    setBusy(false);
+    const sent = await sending.catch(() => null);
+    if (sent === null) return;
+    startAgain();
+    onClose();
+    void navigate(batchLink(sent.batchId));
+  }
+
+  // Creates the batch, unless an earlier try left it empty, and sends every file to it in one request.
+  async function send(forProperty: string, chosen: File[]) {
+    let batchId = emptyBatch?.propertyId === forProperty ? emptyBatch.batchId : null;
+    if (batchId === null) {
+      batchId = (await createBatch.mutateAsync({ propertyId: forProperty })).id;
+      setEmptyBatch({ propertyId: forProperty, batchId });
     }
+    const { count } = await uploadBatchItems(batchId, chosen);
+    return { batchId, count };
   }
 
   return (

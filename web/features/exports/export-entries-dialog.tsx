@@ -2,9 +2,9 @@ import { useState } from "react";
 
 import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
 import { toast } from "@/layout/toast";
-import { useDownloadExport } from "@/features/exports/exports-api";
 import { exportRequest, type EntryStatusFilter, type ExportFormat } from "@/features/exports/export-request";
 import { ChoiceField } from "@/features/exports/choice-field";
+import { useScreenExport } from "@/features/exports/use-screen-export";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogTitle } from "@/kit/dialog";
 
@@ -40,23 +40,21 @@ export function ExportEntriesDialog({ open, onOpenChange }: ExportEntriesDialogP
   const [filter, setFilter] = useState<EntryStatusFilter>(DEFAULT_FILTER);
   const [format, setFormat] = useState<ExportFormat>(DEFAULT_FORMAT);
   const properties = useProperties(PROPERTY_PICKER_PARAMS);
-  const download = useDownloadExport();
+  const download = useScreenExport();
 
+  // One export at a time from this dialog, whatever its choices.
   const startDownload = () => {
     if (!propertyId) {
       toast.error("Please select a property");
       return;
     }
-    download.mutate(exportRequest.property(propertyId, format, filter), {
+    download.start("dialog", exportRequest.property(propertyId, format, filter), {
+      success: "Export downloaded",
       onSuccess: () => {
-        toast.success("Export downloaded");
         onOpenChange(false);
         setPropertyId(null);
         setFilter(DEFAULT_FILTER);
         setFormat(DEFAULT_FORMAT);
-      },
-      onError: (error) => {
-        toast.error(error.message);
       },
     });
   };
@@ -88,8 +86,8 @@ export function ExportEntriesDialog({ open, onOpenChange }: ExportEntriesDialogP
           value={format}
           onChange={(value) => setFormat(optionOf(FORMATS, value, DEFAULT_FORMAT))}
         />
-        <Button className="w-full" disabled={download.isPending} onClick={startDownload}>
-          {download.isPending ? "Generating…" : "Download"}
+        <Button className="w-full" disabled={download.running} onClick={startDownload}>
+          {download.running ? "Generating…" : "Download"}
         </Button>
       </DialogContent>
     </Dialog>

@@ -27,8 +27,8 @@ export function useExports(params: ExportListParams) {
   return useQuery({ queryKey: queryKeys.exports.list(params), queryFn: () => listExports(params) });
 }
 
-// Callers read `isPending` to disable their export controls and pass their own handlers with each call; those
-// run only while the calling screen is still shown, whereas the flow and its notification always finish.
+// Screens start it through `useScreenExport`, which adds their own steps only while they are still shown, whereas
+// the flow and its notification always finish.
 export function useDownloadExport() {
   const client = useQueryClient();
   return useMutation({

@@ -3,7 +3,8 @@ import { DownloadIcon } from "lucide-react";
 import { useMemo, useState } from "react";
 
 import { isAdministrator, useCurrentUser } from "@/api/auth";
-import type { ExportFormat } from "@/features/exports/export-request";
+import { exportRequest, type ExportFormat } from "@/features/exports/export-request";
+import { useScreenExport } from "@/features/exports/use-screen-export";
 import {
   MAIL_ITEM_STATUS_LABELS,
   useBulkDeleteMailItems,
@@ -19,7 +20,6 @@ import { matchesSearch } from "@/features/mail-items/mail-item-search";
 import { MailItemStatusBadge } from "@/features/mail-items/mail-item-status-badge";
 import { MailThumbnail } from "@/features/mail-items/mail-thumbnail";
 import { PropertyFilter } from "@/features/mail-items/property-filter";
-import { useMailItemsExport } from "@/features/mail-items/use-mail-items-export";
 import { Button } from "@/kit/button";
 import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
 import { Input } from "@/kit/input";
@@ -92,7 +92,7 @@ export function MailItemsPage() {
   });
   useLastPageWithin(paging, items.data?.total);
 
-  const exports = useMailItemsExport();
+  const exports = useScreenExport();
   const deleteOne = useDeleteMailItem();
   const deleteMany = useBulkDeleteMailItems();
   const deletions = useRowDeletions(deleteOne, deleteMany, {
@@ -100,10 +100,15 @@ export function MailItemsPage() {
     many: (count) => count + " item(s) deleted",
   });
 
+  // A row's export runs beside any other (its menu stays usable meanwhile), so each row and format is a target of
+  // its own; the bulk bar's two buttons wait for each other, as both are held back while an export runs.
   const { start: startExport } = exports;
   const { askOne } = deletions;
   const commands = useMemo<MailItemRowCommands>(
-    () => ({ export: (id, format) => startExport([id], format), delete: askOne }),
+    () => ({
+      export: (id, format) => startExport("row " + format + " " + id, exportRequest.mailItems([id], format)),
+      delete: askOne,
+    }),
     [startExport, askOne],
   );
 
@@ -153,7 +158,7 @@ export function MailItemsPage() {
                     variant="outline"
                     size="sm"
                     disabled={exports.running}
-                    onClick={() => exports.start(ids, format)}
+                    onClick={() => exports.start("selected", exportRequest.mailItems(ids, format))}
                   >
                     <DownloadIcon data-icon="inline-start" />
                     {label}

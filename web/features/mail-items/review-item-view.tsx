@@ -24,6 +24,7 @@ import { Separator } from "@/kit/separator";
 import { Skeleton } from "@/kit/skeleton";
 import { useOnePress } from "@/kit/use-one-press";
 import { PageHeader } from "@/layout/page-header";
+import { saveWithNotice } from "@/layout/save-with-notice";
 import { toast } from "@/layout/toast";
 
 export interface ReviewItemViewProps {
@@ -47,17 +48,18 @@ export function ReviewItemView({ id }: ReviewItemViewProps) {
   // Nobody decides on an item that is not on screen: not while it loads, and not when it could not be loaded.
   const decidable = item.data !== undefined && !pending;
 
-  // Passed with the call rather than to the mutation, so none of it runs once the reviewer has left the screen.
+  // A refusal is told wherever the reviewer has gone, who would otherwise take the item for decided. The success
+  // and the move back to the queue belong to this screen: a reviewer who has moved on is not called back.
   function decide(body: ReviewDecision, notifySuccess: () => void) {
     press(() =>
-      decision.mutateAsync(
+      saveWithNotice(
+        decision,
         { id, body },
         {
           onSuccess: () => {
             notifySuccess();
             void navigate("/review");
           },
-          onError: (error) => toast.error(error.message),
         },
       ),
     );

@@ -1,15 +1,14 @@
 import { DownloadIcon } from "lucide-react";
 
-import { useDownloadExport } from "@/features/exports/exports-api";
 import {
   exportRequest,
   type EntryStatusFilter,
   type ExportFormat,
   type ExportRequest,
 } from "@/features/exports/export-request";
+import { useScreenExport } from "@/features/exports/use-screen-export";
 import { Button } from "@/kit/button";
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from "@/kit/dropdown-menu";
-import { toast } from "@/layout/toast";
 
 export interface EntryExportMenuProps {
   // Every selected entry, from whichever page.
@@ -31,17 +30,11 @@ function triggerText(exporting: boolean, selected: number): string {
 
 // The selection is kept whatever the outcome, so a failed export can be tried again as it was.
 export function EntryExportMenu({ selectedIds, statusFilter, propertyFilter }: EntryExportMenuProps) {
-  const download = useDownloadExport();
+  const download = useScreenExport();
 
+  // The menu is held back while an export runs, so its entries share one target.
   const start = (request: ExportRequest) => {
-    download.mutate(request, {
-      onSuccess: () => {
-        toast.success("Export downloaded");
-      },
-      onError: (error) => {
-        toast.error(error.message);
-      },
-    });
+    download.start("results", request, { success: "Export downloaded" });
   };
 
   const currentFilter = (format: ExportFormat) =>
@@ -53,9 +46,9 @@ export function EntryExportMenu({ selectedIds, statusFilter, propertyFilter }: E
 
   return (
     <DropdownMenu>
-      <DropdownMenuTrigger render={<Button variant="outline" disabled={download.isPending} />}>
+      <DropdownMenuTrigger render={<Button variant="outline" disabled={download.running} />}>
         <DownloadIcon data-icon="inline-start" />
-        {triggerText(download.isPending, selectedIds.length)}
+        {triggerText(download.running, selectedIds.length)}
       </DropdownMenuTrigger>
       <DropdownMenuContent align="end" className="w-auto">
         {selectedIds.length > 0 &&

@@ -13,7 +13,7 @@ import { Label } from "@/kit/label";
 import { useOnePress } from "@/kit/use-one-press";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
-import { toast } from "@/layout/toast";
+import { saveWithNotice } from "@/layout/save-with-notice";
 
 // The rules on screen and the property they were loaded from. `recordAt` is the answer time of the record they
 // were read from, null when they came from this screen's own save; `edited` says whether the user has changed them
@@ -90,18 +90,16 @@ export function RuleEngineConfigurePage() {
       const saved = readCustomRules(customRules);
       remember({ rules: saved, confirmedAt: null });
       setEditor((current) => current && { ...current, edited: false });
-      return update.mutateAsync(
+      return saveWithNotice(
+        update,
         { id: savedId, body: { customRules } },
         {
-          onSuccess: () => {
-            remember({ rules: saved, confirmedAt: Date.now() });
-            toast.success("Rules saved");
-          },
-          onError: (error) => {
+          success: "Rules saved",
+          onSuccess: () => remember({ rules: saved, confirmedAt: Date.now() }),
+          onError: () => {
             // The service kept what it had; the editor, wherever it is, keeps the user's changes for another try.
             remember(previous);
             setEditor((current) => (current?.propertyId === savedId ? { ...current, edited: true } : current));
-            toast.error(error.message);
           },
         },
       );

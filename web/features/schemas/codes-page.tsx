@@ -17,7 +17,7 @@ import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText } from "@/layout/date-text";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
-import { toast } from "@/layout/toast";
+import { saveWithNotice } from "@/layout/save-with-notice";
 
 const ALL_PROPERTIES = "all";
 
@@ -73,13 +73,7 @@ export function CodesPage() {
   const commands = useMemo<CodeRowCommands>(
     () => ({
       propertyNames,
-      remove: (code) =>
-        press(() =>
-          removeCode(code.id, {
-            onSuccess: () => toast.success("Code deleted"),
-            onError: (error) => toast.error(error.message),
-          }),
-        ),
+      remove: (code) => press(() => saveWithNotice({ mutateAsync: removeCode }, code.id, { success: "Code deleted" })),
       deleting,
     }),
     [propertyNames, press, removeCode, deleting],

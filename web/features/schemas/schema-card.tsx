@@ -18,16 +18,12 @@ import { Button } from "@/kit/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/card";
 import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
 import { useOnePress } from "@/kit/use-one-press";
-import { toast } from "@/layout/toast";
+import { saveWithNotice } from "@/layout/save-with-notice";
 
 function fieldValues(field: SchemaField): SchemaFieldInput {
   const { name, key, type, required, description } = field;
   return { name, key, type, required, description: description ?? "" };
 }
-
-const showError = (error: Error) => {
-  toast.error(error.message);
-};
 
 export interface SchemaCardProps {
   propertyId: string;
@@ -60,28 +56,18 @@ export function SchemaCard({ propertyId, schema }: SchemaCardProps) {
   const saveField = (input: SchemaFieldInput) => {
     if (editedField) {
       pressSave(() =>
-        updateField.mutateAsync(
+        saveWithNotice(
+          updateField,
           { fieldId: editedField.id, body: input },
-          {
-            onSuccess: () => {
-              toast.success("Field updated");
-              closeDialog();
-            },
-            onError: showError,
-          },
+          { success: "Field updated", onSuccess: closeDialog },
         ),
       );
     } else {
       pressSave(() =>
-        addField.mutateAsync(
+        saveWithNotice(
+          addField,
           { ...input, sortOrder: fields.length },
-          {
-            onSuccess: () => {
-              toast.success("Field added");
-              closeDialog();
-            },
-            onError: showError,
-          },
+          { success: "Field added", onSuccess: closeDialog },
         ),
       );
     }
@@ -89,22 +75,16 @@ export function SchemaCard({ propertyId, schema }: SchemaCardProps) {
 
   const confirmFieldDelete = () => {
     if (fieldToDelete === null) return;
+    const close = () => setFieldToDelete(null);
     pressFieldDelete(() =>
-      deleteField.mutateAsync(fieldToDelete, {
-        onSuccess: () => toast.success("Field deleted"),
-        onError: showError,
-        onSettled: () => setFieldToDelete(null),
-      }),
+      saveWithNotice(deleteField, fieldToDelete, { success: "Field deleted", onSuccess: close, onError: close }),
     );
   };
 
   const confirmDeleteSchema = () => {
+    const close = () => setConfirmSchemaDelete(false);
     pressSchemaDelete(() =>
-      deleteSchema.mutateAsync(undefined, {
-        onSuccess: () => toast.success("Schema deleted"),
-        onError: showError,
-        onSettled: () => setConfirmSchemaDelete(false),
-      }),
+      saveWithNotice(deleteSchema, undefined, { success: "Schema deleted", onSuccess: close, onError: close }),
     );
   };
 
@@ -119,7 +99,8 @@ export function SchemaCard({ propertyId, schema }: SchemaCardProps) {
       dragged,
       targetId,
     );
-    if (ids) reorder.mutate(ids, { onError: showError });
+    // A reorder tells only a failure.
+    if (ids) void saveWithNotice(reorder, ids, {});
   };
 
   return (

@@ -11,7 +11,7 @@ import { Label } from "@/kit/label";
 import { useOnePress } from "@/kit/use-one-press";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
-import { toast } from "@/layout/toast";
+import { saveWithNotice } from "@/layout/save-with-notice";
 
 export function SchemasPage() {
   // Not the active property: this screen has a choice of its own, empty at first.
@@ -28,14 +28,11 @@ export function SchemasPage() {
     const trimmed = name.trim();
     if (trimmed === "") return;
     press(() =>
-      createSchema.mutateAsync(trimmed, {
+      saveWithNotice(createSchema, trimmed, {
+        success: "Schema created",
         onSuccess: () => {
-          toast.success("Schema created");
           setFormOpen(false);
           setName("");
-        },
-        onError: (error) => {
-          toast.error(error.message);
         },
       }),
     );

@@ -1,9 +1,12 @@
-// A dialog closed while its change is under way: the outcome is still told.
-import { describe, it } from "vitest";
+// A dialog closed or a screen left while its change is under way: the outcome is still told.
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
 
 import { ADMIN, OPERATOR, signedInAs } from "./accounts";
+import { batch } from "./batches-data";
 import { useBrowserSuite } from "./harness";
-import { holdRequests, notice, shownDialog, tableRow } from "./page-parts";
+import { mailItems } from "./mail-items-data";
+import { choose, holdRequests, notice, shownDialog, shownQuestion, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -58,5 +61,106 @@ describe("a dialog closed while its change runs", () => {
     request.release();
 
     await notice(page, message).waitFor();
+  });
+});
+
+async function confirmRowDeletion(page: Page) {
+  await page.getByRole("button", { name: "Row actions" }).first().click();
+  await page.getByRole("menuitem", { name: "Delete" }).click();
+  await shownQuestion(page).getByRole("button", { name: "Delete" }).click();
+}
+
+describe("a screen left while its change runs", () => {
+  it.each([
+    {
+      change: "a mail item's deletion",
+      screen: "/mail-items",
+      start: confirmRowDeletion,
+      method: "DELETE",
+      path: "/mail-items/m1",
+    },
+    {
+      change: "the selected batches' deletion",
+      screen: "/batches",
+      start: async (page: Page) => {
+        await page.getByRole("checkbox", { name: "Select all" }).click();
+        await page.getByRole("button", { name: "Delete selected" }).click();
+        await shownQuestion(page).getByRole("button", { name: "Delete" }).click();
+      },
+      method: "DELETE",
+      path: "/batches/bulk",
+    },
+    {
+      change: "a batch's deletion",
+      screen: "/batches",
+      start: confirmRowDeletion,
+      method: "DELETE",
+      path: "/batches/b1",
+    },
+    {
+      change: "a property's deactivation",
+      screen: "/properties",
+      start: (page: Page) => tableRow(page, "Harbour Lights").getByRole("button", { name: "Deactivate" }).click(),
+      method: "DELETE",
+      path: "/properties/p-harbour",
+    },
+    {
+      change: "a user's deactivation",
+      screen: "/users",
+      start: (page: Page) => tableRow(page, OPERATOR.email).getByRole("button", { name: "Deactivate" }).click(),
+      method: "DELETE",
+      path: "/users/u-operator",
+    },
+    {
+      change: "a code's deletion",
+      screen: "/codes",
+      start: (page: Page) => tableRow(page, "HL-001").getByRole("button", { name: "Delete" }).click(),
+      method: "DELETE",
+      path: "/codes/c1",
+    },
+    {
+      change: "a review decision",
+      screen: "/review/m1",
+      start: (page: Page) => page.getByRole("button", { name: "Reject" }).click(),
+      method: "POST",
+      path: "/review/m1/decision",
+    },
+    {
+      change: "a save of the rules",
+      screen: "/rule-engine/configure",
+      start: async (page: Page) => {
+        await choose(page, "Property", "Harbour Lights");
+        await page.getByRole("button", { name: "Save Rules" }).click();
+      },
+      method: "PATCH",
+      path: "/properties/p-harbour",
+    },
+  ])("still shows the refusal of $change", async ({ screen, start, method, path }) => {
+    const { page, service } = suite;
+    service.seed({
+      users: [ADMIN, OPERATOR],
+      properties: PROPERTIES,
+      "mail-items": mailItems(3),
+      batches: [batch("b1"), batch("b2")],
+      codes: [{ id: "c1", code: "HL-001", propertyId: "p-harbour", timesUsed: 0, createdAt: "2025-03-01T10:00:00Z" }],
+    });
+    await signedInAs(suite, ADMIN);
+    await suite.openApp(screen);
+    const message = "The service could not do this now";
+    service.answerNext({ method, path, status: 500, body: { message, statusCode: 500 } });
+    const request = await holdRequests(page, "**/api/v1" + path, method);
+
+    await start(page);
+    await request.reached;
+    await page.evaluate(() => {
+      window.location.hash = "#/dashboard";
+    });
+    await page.getByRole("heading", { name: "Dashboard", level: 1 }).waitFor();
+    request.release();
+
+    const refusal = notice(page, message);
+    await refusal.waitFor();
+    expect(await refusal.getAttribute("data-type")).toBe("error");
+    expect(await refusal.count()).toBe(1);
   });
 });

@@ -8,7 +8,7 @@ import {
   openMailItems,
   shownNames,
 } from "./mail-items-data";
-import { choose, installShell, notice, shownQuestion, tableLoaded, tableRow } from "./page-parts";
+import { choose, holdRequests, installShell, notice, shownQuestion, tableLoaded, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -205,6 +205,23 @@ describe("exports from the list", () => {
     await (await openRowMenu("Entrant 1")).getByRole("menuitem", { name: "Export as PDF" }).click();
 
     await expect.poll(() => notice(suite.page, "Export queue is full").count()).toBe(2);
+  });
+
+  it("starts another row's export while one runs, and tells each failure twice, neither lost nor doubled", async () => {
+    await installShell(suite.page);
+    await openMailItems(suite, mailItems(2));
+    await listAsked(1);
+    suite.service.answerNext({ path: "/exports/download", status: 503, statusText: "Export queue is full", count: 2 });
+    const held = await holdRequests(suite.page, "**/api/v1/exports/download");
+
+    await (await openRowMenu("Entrant 1")).getByRole("menuitem", { name: "Export as PDF" }).click();
+    await held.reached;
+    await (await openRowMenu("Entrant 2")).getByRole("menuitem", { name: "Export as PDF" }).click();
+    await expect.poll(() => notice(suite.page, "Generating export…").count()).toBe(2);
+    held.release();
+
+    await expect.poll(() => notice(suite.page, "Export queue is full").count()).toBe(4);
+    expect(exportBodies()).toEqual(['{"mailItemIds":["m1"],"format":"pdf"}', '{"mailItemIds":["m2"],"format":"pdf"}']);
   });
 });
 
