@@ -125,6 +125,49 @@ TEST(ReadBody, WaitsForTheRestOfABodyThatArrivesInPieces) {
     EXPECT_TRUE(result->bytes == bytes);
 }
 
+// What a body holds is asked for before the buffer grows: doubling as it goes, never past one byte over the
+// limit, and a refusal ends the read with its reason before the buffer holds more.
+TEST(ReadBody, AsksBeforeEachGrowthAndStopsWhereItIsRefused) {
+    const std::size_t limit = 9 * mib;
+    for (const bool pollable : {true, false}) {
+        const auto bytes = every_byte_value(limit);
+        std::vector<std::size_t> asked;
+        std::optional<ReadBody> result;
+        read_body(
+            pollable ? memory_stream(bytes) : waiting_stream(bytes), std::nullopt, limit,
+            [&](ReadBody body) { result = std::move(body); },
+            [&](std::size_t size) -> std::optional<std::string> {
+                asked.push_back(size);
+                return std::nullopt;
+            });
+        while (!result) {
+            g_main_context_iteration(nullptr, TRUE);
+        }
+        EXPECT_TRUE(result->bytes == bytes);
+        EXPECT_EQ(asked, (std::vector<std::size_t>{mib, 2 * mib, 4 * mib, 8 * mib, limit + 1}));
+
+        std::vector<std::size_t> refused_at;
+        result.reset();
+        read_body(
+            pollable ? memory_stream(bytes) : waiting_stream(bytes), std::nullopt, limit,
+            [&](ReadBody body) { result = std::move(body); },
+            [&](std::size_t size) -> std::optional<std::string> {
+                refused_at.push_back(size);
+                if (size > 2 * mib) {
+                    return "no room for " + std::to_string(size);
+                }
+                return std::nullopt;
+            });
+        while (!result) {
+            g_main_context_iteration(nullptr, TRUE);
+        }
+        EXPECT_EQ(result->error, "no room for 4194304");
+        EXPECT_FALSE(result->too_large);
+        EXPECT_TRUE(result->bytes.empty());
+        EXPECT_EQ(refused_at, (std::vector<std::size_t>{mib, 2 * mib, 4 * mib}));
+    }
+}
+
 TEST(ReadBody, ReportsAStreamThatFails) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);

@@ -2,6 +2,7 @@
 
 #include "acl/access_list.h"
 #include "bridge/bridge_protocol.h"
+#include "bridge/dispatch.h"
 #include "text/ascii_case.h"
 
 #include <algorithm>
@@ -46,37 +47,31 @@ expected_part_bytes(const std::vector<std::pair<std::string, std::string>>& head
 }
 
 BodyParts::BodyParts(std::string invocation_key, BodySinkOpener open_sink,
-                     std::function<bool(const CommandCall&)> admit)
-    : invocation_key_(std::move(invocation_key)), open_sink_(std::move(open_sink)), admit_(std::move(admit)) {
+                     std::function<bool(const CommandCall&)> admit, std::shared_ptr<BodyBudget> budget)
+    : invocation_key_(std::move(invocation_key)), open_sink_(std::move(open_sink)), admit_(std::move(admit)),
+      budget_(std::move(budget)) {}
+
+bool is_body_part(const CommandCall& call) {
+    return call.headers.contains(offset_name) || call.headers.contains(length_name);
 }
 
 bool BodyParts::may_keep(const CommandCall& call) const {
-    if (!call.headers.contains(offset_name) && !call.headers.contains(length_name)) {
+    if (!is_body_part(call)) {
         return true;
     }
-    if (call.invocation_key != invocation_key_ || !call.origin) {
+    if (!same_key(invocation_key_, call.invocation_key) || !call.origin) {
         return false;
     }
     const Key key{*call.origin, call.webview_label, call.callback_id, call.error_id};
     return bodies_.contains(key) || !admit_ || admit_(call);
 }
 
-bool BodyParts::has_room(const std::string& page, bool local, std::uint64_t cost) const {
-    if (kept_ + cost > max_kept_bytes) {
+bool BodyParts::charge(const std::string& page, bool local, std::uint64_t cost) {
+    if (!budget_->take(page, local, cost)) {
         return false;
     }
-    const auto page_kept = page_kept_.find(page);
-    return local || (page_kept == page_kept_.end() ? 0 : page_kept->second) + cost <= max_page_kept_bytes;
-}
-
-void BodyParts::charge(const Key& key, std::int64_t cost) {
-    const auto change = static_cast<std::uint64_t>(cost);
-    kept_ += change;
-    auto& page = page_kept_[std::get<0>(key)];
-    page += change;
-    if (page == 0) {
-        page_kept_.erase(std::get<0>(key));
-    }
+    kept_ += cost;
+    return true;
 }
 
 std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock::time_point now) {
@@ -85,7 +80,7 @@ std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock:
     if (offset_header == call.headers.end() && length_header == call.headers.end()) {
         return call;
     }
-    if (call.invocation_key != invocation_key_ || !call.origin) {
+    if (!same_key(invocation_key_, call.invocation_key) || !call.origin) {
         return call;
     }
     drop_idle(now);
@@ -123,8 +118,8 @@ std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock:
     }
     if (body == bodies_.end()) {
         const bool local = CallOrigin::of_page(*call.origin).local;
-        if (!has_room(*call.origin, local, body_length)) {
-            return refuse("too many large calls are under way at once");
+        if (!charge(*call.origin, local, body_length)) {
+            return refuse(no_room_text);
         }
         Body fresh{.length = body_length,
                    .parts = {},
@@ -134,7 +129,6 @@ std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock:
                    .last_part = now,
                    .local = local};
         body = bodies_.emplace(key, std::move(fresh)).first;
-        charge(key, static_cast<std::int64_t>(body_length));
         if (open_sink_) {
             body->second.sink = open_sink_(call, body->second.length);
         }
@@ -160,10 +154,9 @@ std::variant<CommandCall, SchemeAnswer> BodyParts::take(CommandCall call, Clock:
     }
     const std::uint64_t held = kept.held + (kept.sink ? 0 : part->capacity());
     const std::uint64_t cost = std::max(kept.length, held);
-    if (cost > kept.cost() && !has_room(std::get<0>(key), kept.local, cost - kept.cost())) {
-        return refuse("too many large calls are under way at once");
+    if (cost > kept.cost() && !charge(std::get<0>(key), kept.local, cost - kept.cost())) {
+        return refuse(no_room_text);
     }
-    charge(key, static_cast<std::int64_t>(cost - kept.cost()));
     kept.held = held;
     kept.received += part->size();
     const std::uint64_t size = part->size();
@@ -214,13 +207,14 @@ std::optional<BodyParts::Clock::time_point> BodyParts::next_idle_drop() const {
 }
 
 void BodyParts::drop_all() {
-    bodies_.clear();
-    page_kept_.clear();
-    kept_ = 0;
+    while (!bodies_.empty()) {
+        forget(bodies_.begin());
+    }
 }
 
 void BodyParts::forget(std::map<Key, Body>::iterator body) {
-    charge(body->first, -static_cast<std::int64_t>(body->second.cost()));
+    budget_->give_back(std::get<0>(body->first), body->second.cost());
+    kept_ -= body->second.cost();
     bodies_.erase(body);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bridge/body_budget.h"
 #include "bridge/command_call.h"
 #include "bridge/scheme_request.h"
 
@@ -24,6 +25,9 @@ namespace tolvarin {
 std::optional<std::size_t>
 expected_part_bytes(const std::vector<std::pair<std::string, std::string>>& headers);
 
+// Whether a call names itself a part of a large body: it carries a part offset or body length header.
+bool is_body_part(const CommandCall& call);
+
 // The parts of large raw bodies (bridge_protocol.h), kept until each call's last part is in. One per web
 // view; main thread only.
 class BodyParts {
@@ -31,12 +35,10 @@ class BodyParts {
     using Clock = std::chrono::steady_clock;
     // A call whose parts stop arriving for this long is forgotten.
     static constexpr auto idle_limit = std::chrono::seconds(60);
-    // Bytes kept for all unfinished calls together: room for two calls of the largest body at once.
-    static constexpr std::uint64_t max_kept_bytes = 2 * max_call_body_bytes;
-    // Bytes kept for the calls of any one page but the shell's own: what leaves room for one of the shell's
-    // pages to send a body of the largest size, its last part's buffer included, whatever the others do.
-    static constexpr std::uint64_t max_page_kept_bytes =
-        max_kept_bytes - max_call_body_bytes - body_part_bytes;
+    // Bytes kept for all unfinished calls together, and for the calls of any one page but the shell's own,
+    // counted in the budget they share with the bodies read whole.
+    static constexpr std::uint64_t max_kept_bytes = BodyBudget::max_bytes;
+    static constexpr std::uint64_t max_page_kept_bytes = BodyBudget::max_page_bytes;
     // Parts one body may come in: many more than a page that sends parts of body_part_bytes needs, few enough
     // that their entries stay small beside the body.
     static constexpr std::size_t max_parts = 1024;
@@ -45,9 +47,10 @@ class BodyParts {
     // are never kept, nor those of a call that `admit` (when given) refuses at its first part: that call is
     // handed on at once, for the dispatcher to drop or refuse. `open_sink`, when given, is asked at a call's
     // first part whether its body can go to a sink as it arrives; the parts of such a body are not kept,
-    // though its length still counts as kept.
+    // though its length still counts as kept. What is kept counts in `budget`, with whatever else shares it.
     explicit BodyParts(std::string invocation_key, BodySinkOpener open_sink = {},
-                       std::function<bool(const CommandCall&)> admit = {});
+                       std::function<bool(const CommandCall&)> admit = {},
+                       std::shared_ptr<BodyBudget> budget = std::make_shared<BodyBudget>());
 
     // A call read from one request of the bridge scheme. Not a part: the call as it is. A part: the whole
     // call once this was its last missing part (its body the parts in order, as BytePieces, or SunkBytes for
@@ -73,6 +76,8 @@ class BodyParts {
     // What the unfinished calls cost: for each, the larger of its body's length and its kept buffers.
     std::uint64_t kept_bytes() const { return kept_; }
 
+    const std::shared_ptr<BodyBudget>& budget() const { return budget_; }
+
   private:
     struct Part {
         std::uint64_t size = 0;
@@ -93,15 +98,14 @@ class BodyParts {
     using Key = std::tuple<std::string, std::string, std::uint32_t, std::uint32_t>;
 
     void forget(std::map<Key, Body>::iterator body);
-    // Whether a body from `page` may cost `cost` more bytes, within the total and the page's share.
-    bool has_room(const std::string& page, bool local, std::uint64_t cost) const;
-    void charge(const Key& key, std::int64_t cost);
+    // Counts `cost` more bytes for a body from `page`, when they fit within the total and the page's share.
+    bool charge(const std::string& page, bool local, std::uint64_t cost);
 
     std::string invocation_key_;
     BodySinkOpener open_sink_;
     std::function<bool(const CommandCall&)> admit_;
+    std::shared_ptr<BodyBudget> budget_;
     std::map<Key, Body> bodies_;
-    std::map<std::string, std::uint64_t, std::less<>> page_kept_;
     std::uint64_t kept_ = 0;
 };
 

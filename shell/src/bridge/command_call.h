@@ -73,10 +73,11 @@ struct CommandCall {
 using BodySinkOpener =
     std::function<std::shared_ptr<BodySink>(const CommandCall& call, std::uint64_t length)>;
 
-// Whether a command lets the large raw body of `call` (its first part) be kept at all, judged from the call's
-// headers and scopes alone, without looking at any file: what its own checks refuse is refused before a byte
-// of the body is kept. Where it cannot be sure from the headers, it must let the body through.
-using BodyAdmission = std::function<bool(const CommandCall& call)>;
+// Whether a command lets the body of `call` (a body sent whole, or the first part of a large one) be read and
+// kept at all, judged from the call's headers and scopes alone, without looking at any file: what its own
+// checks refuse is refused before a byte of the body is read. Where it cannot be sure from the headers, it
+// must let the body through. A body it refuses is answered with the refusal it gives, never read.
+using BodyAdmission = std::function<std::expected<void, std::string>(const CommandCall& call)>;
 
 // A command's answer: a JSON value, or raw bytes.
 using CommandAnswer = std::variant<nlohmann::json, Bytes>;

@@ -44,7 +44,7 @@ class CommandGroup {
     const CommandHandler* find(std::string_view command) const;
     // The command's sink opener, or nullptr.
     const BodySinkOpener* find_body_sink(std::string_view command) const;
-    // Lets a command refuse a large raw body before any of it is kept (BodyAdmission).
+    // Lets a command refuse a body before any of it is read (BodyAdmission).
     CommandGroup& add_body_admission(std::string command, BodyAdmission admission);
     // The command's admission, or nullptr when it takes every body its grant allows.
     const BodyAdmission* find_body_admission(std::string_view command) const;

@@ -108,22 +108,37 @@ bool same_key(std::string_view expected, std::string_view received) {
     return difference == 0;
 }
 
-bool admits_call_body(const DispatchTargets& targets, const CommandCall& call) {
+std::expected<void, std::optional<std::string>> admit_call_body(const DispatchTargets& targets,
+                                                                const CommandCall& call) {
     const auto access = granted_access(targets, call);
     if (!access) {
-        return false;
+        return std::unexpected(std::nullopt);
     }
     if (!call.key.starts_with("plugin:")) {
-        return true;
+        return {};
     }
     const auto [group_name, command_name] = plugin_names(call.key);
     const auto group = targets.groups.find(group_name);
     const BodyAdmission* admits = group ? group->find_body_admission(command_name) : nullptr;
-    try {
-        return admits == nullptr || (*admits)(checked_call(targets, call, *access, group_name));
-    } catch (...) {
-        return false;
+    if (admits == nullptr) {
+        return {};
     }
+    // Refused as the command would have refused it, under the call's key when the admission fails.
+    try {
+        auto admitted = (*admits)(checked_call(targets, call, *access, group_name));
+        if (!admitted) {
+            return std::unexpected(std::move(admitted.error()));
+        }
+        return {};
+    } catch (const std::exception& error) {
+        return std::unexpected(echo_text(error.what()));
+    } catch (...) {
+        return std::unexpected(unknown_failure(call.key));
+    }
+}
+
+bool admits_call_body(const DispatchTargets& targets, const CommandCall& call) {
+    return admit_call_body(targets, call).has_value();
 }
 
 std::shared_ptr<BodySink> open_body_sink(const DispatchTargets& targets, const CommandCall& call,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -36,9 +37,16 @@ bool same_key(std::string_view expected, std::string_view received);
 // command that throws is answered with the exception's text.
 void dispatch_command_call(const DispatchTargets& targets, CommandCall call, Responder respond);
 
-// Whether a call whose large raw body starts to arrive would get past the invocation key, its page, the
-// access list and its command's body admission (a file write's scope). Its parts are kept only then;
-// otherwise the call is dispatched at once and refused or dropped.
+// Whether the body of a call may be read, judged from the rest of the call before a byte of it is: only once
+// the call has the launch's key, a page, the grant its command needs and its command's body admission (a file
+// write's scope). A call whose body may not be read ends without it. The error tells how: the text its
+// command's admission refuses it with, or nothing for a call that dispatch_command_call ends by its key, page
+// or grant alone (dropped, or refused as not allowed), which is dispatched as it is.
+std::expected<void, std::optional<std::string>> admit_call_body(const DispatchTargets& targets,
+                                                                const CommandCall& call);
+
+// Whether admit_call_body lets the body through: the parts of a large raw body are kept only then; otherwise
+// the call is dispatched at once and refused or dropped.
 bool admits_call_body(const DispatchTargets& targets, const CommandCall& call);
 
 // A sink for the large raw body of `call` (its first part), from the command's group, when the call would

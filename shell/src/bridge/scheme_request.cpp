@@ -3,6 +3,7 @@
 #include "bridge/bridge_protocol.h"
 #include "bridge/call_ids.h"
 #include "bridge/call_origin.h"
+#include "bridge/call_reading.h"
 #include "bridge/json_text.h"
 #include "text/ascii_case.h"
 #include "text/percent_encoding.h"
@@ -16,6 +17,11 @@ namespace {
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 constexpr std::string_view bridge_prefix = "ipc://localhost/";
+
+// A content type's media type, as the call's arguments are read by it: lower case, without parameters.
+std::string media_type_of(std::string_view content_type) {
+    return ascii_lowercase(trim(content_type.substr(0, content_type.find(';')), " \t"));
+}
 
 HeaderList cross_origin_headers() {
     return {{"Access-Control-Allow-Origin", "*"},
@@ -49,7 +55,25 @@ SchemeAnswer oversized_call_answer() {
         true);
 }
 
-std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest request) {
+SchemeAnswer oversized_json_answer() {
+    return text_answer(413,
+                       "the call's JSON body is larger than the limit of " +
+                           std::to_string(max_message_call_bytes) + " bytes",
+                       true);
+}
+
+bool has_json_body(const SchemeRequest& request) {
+    // The last of repeated headers counts, as when the call is read.
+    bool json = false;
+    for (const auto& [name, value] : request.headers) {
+        if (ascii_lowercase(name) == "content-type") {
+            json = media_type_of(value) == "application/json";
+        }
+    }
+    return json;
+}
+
+std::variant<CommandCall, SchemeAnswer> parse_scheme_head(SchemeRequest request) {
     if (request.method == "OPTIONS") {
         SchemeAnswer answer{200, cross_origin_headers(), {}};
         answer.headers.emplace_back("Access-Control-Allow-Headers", "*");
@@ -99,18 +123,12 @@ std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest reque
     if (content_type == nullptr) {
         return malformed_call_answer("unknown content type");
     }
-    const std::string media_type =
-        ascii_lowercase(trim(std::string_view(*content_type).substr(0, content_type->find(';')), " \t"));
+    const std::string media_type = media_type_of(*content_type);
     Payload payload;
     if (media_type == "application/json") {
-        const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
-        auto json = parse_page_json(text);
-        if (!json) {
-            return malformed_call_answer("the call's JSON body does not parse: " + json.error());
-        }
-        payload = std::move(*json);
+        payload = nlohmann::json::object();
     } else if (media_type == "application/octet-stream") {
-        payload = std::move(request.body);
+        payload = Bytes{};
     } else {
         return malformed_call_answer("content type " + *content_type + " is not implemented");
     }
@@ -126,6 +144,26 @@ std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest reque
     call.window_label = std::move(request.window_label);
     call.webview_label = std::move(request.webview_label);
     return call;
+}
+
+std::variant<CommandCall, SchemeAnswer> parse_scheme_request(SchemeRequest request) {
+    Bytes body = std::move(request.body);
+    auto head = parse_scheme_head(std::move(request));
+    auto* call = std::get_if<CommandCall>(&head);
+    if (call == nullptr) {
+        return head;
+    }
+    if (std::holds_alternative<Bytes>(call->payload)) {
+        call->payload = std::move(body);
+        return head;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+    auto json = parse_page_json(text);
+    if (!json) {
+        return malformed_call_answer("the call's JSON body does not parse: " + json.error());
+    }
+    call->payload = std::move(*json);
+    return head;
 }
 
 SchemeAnswer scheme_answer(const CommandResult& result) {

@@ -15,14 +15,21 @@ CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolv
                       return is_path_allowed(call.scopes, path, variables);
                   });
               }));
-    // A body bound outside the scope is refused before any of it is kept. Its path is judged as written,
-    // against the folders both as named and with their links followed (Downloads may itself be a link).
-    group.add_body_admission("write_file", [folders](const CommandCall& call) {
-        return admits_file_body(call, *folders, [&](const std::string& path) {
-            return is_path_allowed(call.scopes, path, given_folder_variables(*folders)) ||
-                   is_path_allowed(call.scopes, path, folder_variables(*folders));
+    // A body bound outside the scope is refused before any of it is read. Its path is judged as written,
+    // against the folders both as named and with their links followed (Downloads may itself be a link), and
+    // refused in the words of a write that checked it: its headers' own refusal, or the forbidden path.
+    group.add_body_admission(
+        "write_file", [folders](const CommandCall& call) -> std::expected<void, std::string> {
+            const bool admitted = admits_file_body(call, *folders, [&](const std::string& path) {
+                return is_path_allowed(call.scopes, path, given_folder_variables(*folders)) ||
+                       is_path_allowed(call.scopes, path, folder_variables(*folders));
+            });
+            if (admitted) {
+                return {};
+            }
+            const auto named = named_path(call, *folders);
+            return std::unexpected(named ? forbidden(named->first) : named.error());
         });
-    });
     group.add_body_sink("write_file", [folders, runner](const CommandCall& call, std::uint64_t) {
         // The folders are looked at where the check runs: on a worker thread.
         return open_file_body_sink(

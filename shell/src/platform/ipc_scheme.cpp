@@ -1,6 +1,7 @@
 #include "bridge/body_parts.h"
 #include "bridge/bridge_protocol.h"
 #include "bridge/call_reading.h"
+#include "bridge/scheme_gate.h"
 #include "bridge/scheme_request.h"
 #include "platform/background_work.h"
 #include "platform/command_bridge.h"
@@ -18,12 +19,6 @@ UriSchemeAnswer to_uri_answer(SchemeAnswer answer) {
     return UriSchemeAnswer{answer.status, std::move(answer.headers), std::move(answer.body)};
 }
 
-// A body the web view could not hand over reaches the page as a refusal with the reason.
-SchemeAnswer unreadable_body_answer(const UriSchemeRequest& request) {
-    return request.body_too_large ? oversized_call_answer()
-                                  : scheme_answer(std::unexpected(request.body_error.value_or("")));
-}
-
 // Forgets each call that a page left unfinished (it was reloaded, or it went) once it has waited idle_limit
 // for its next part, for as long as any are kept.
 void drop_idle_parts_later(std::shared_ptr<BodyParts> parts) {
@@ -39,13 +34,13 @@ void drop_idle_parts_later(std::shared_ptr<BodyParts> parts) {
 }
 
 // The request as a call, from everything but its body.
-SchemeRequest call_request(UriSchemeRequest request, const std::string& label) {
+SchemeRequest call_head(const UriSchemeRequest& request, const std::string& label) {
     return SchemeRequest{
-        .method = std::move(request.method),
-        .uri = std::move(request.uri),
-        .headers = std::move(request.headers),
-        .body = std::move(request.body),
-        .page_address = std::move(request.page_uri),
+        .method = request.method,
+        .uri = request.uri,
+        .headers = request.headers,
+        .body = {},
+        .page_address = request.page_uri,
         .window_label = label,
         .webview_label = label,
     };
@@ -60,55 +55,55 @@ UriScheme make_ipc_scheme(const CommandBridge& bridge, std::string window_label)
             return open_body_sink(bridge.targets, call, length);
         },
         [&bridge](const CommandCall& call) { return admits_call_body(bridge.targets, call); });
+    // Hands a call on to BodyParts and the dispatcher, and watches for the first parts kept.
+    const auto dispatch = [&bridge, parts](std::variant<CommandCall, SchemeAnswer> read,
+                                           std::shared_ptr<HeldBody> held, SchemeResponder respond) {
+        const bool none_kept = parts->kept_bytes() == 0;
+        dispatch_scheme_call(std::move(read), std::move(held), *parts, bridge.targets,
+                             [respond = std::move(respond)](SchemeAnswer answer) {
+                                 respond(to_uri_answer(std::move(answer)));
+                             });
+        if (none_kept && parts->kept_bytes() > 0) {
+            drop_idle_parts_later(parts);
+        }
+    };
     return UriScheme{
         .name = std::string(bridge_scheme),
         .max_body_bytes = max_call_body_bytes,
         .expected_body_bytes = expected_part_bytes,
-        // A part is read only when it could be kept: a page may name any offset and length, and each part
-        // read costs a buffer of a part's size.
-        .reads_body =
-            [parts, window_label](const UriSchemeRequest& request) {
-                if (!expected_part_bytes(request.headers)) {
-                    return true;
-                }
-                UriSchemeRequest headers_only{.uri = request.uri,
-                                              .method = request.method,
-                                              .headers = request.headers,
-                                              .page_uri = request.page_uri,
-                                              .body = {},
-                                              .body_error = std::nullopt,
-                                              .body_too_large = false};
-                const auto read = parse_scheme_request(call_request(std::move(headers_only), window_label));
-                const auto* call = std::get_if<CommandCall>(&read);
-                return call == nullptr || parts->may_keep(*call);
-            },
+        // Every call is judged by its headers before a byte of its body is read: a body is read only for a
+        // call that would be taken with it, counted against what bodies may hold at once; any other call
+        // ends here without it.
+        .reads_body = [&bridge, parts, dispatch,
+                       window_label](const UriSchemeRequest& request,
+                                     const SchemeResponder& respond) -> std::optional<BodyReading> {
+            auto gate = gate_scheme_request(call_head(request, window_label), bridge.targets, *parts);
+            if (auto* read = std::get_if<SchemeBodyRead>(&gate)) {
+                return BodyReading{.max_bytes = read->max_bytes, .held = std::move(read->held)};
+            }
+            if (auto* answer = std::get_if<SchemeAnswer>(&gate)) {
+                respond(to_uri_answer(std::move(*answer)));
+            } else {
+                dispatch(std::move(std::get<CommandCall>(gate)), nullptr, respond);
+            }
+            return std::nullopt;
+        },
         .on_page_left = [parts] { parts->drop_all(); },
         .handler =
-            [&bridge, parts, label = window_label](UriSchemeRequest request, SchemeResponder respond) {
+            [dispatch, label = window_label](UriSchemeRequest request, SchemeResponder respond) {
+                auto held = request.body_reading ? std::move(request.body_reading->held) : nullptr;
+                SchemeRequest call = call_head(request, label);
                 if (request.body_error) {
-                    respond(to_uri_answer(unreadable_body_answer(request)));
+                    respond(to_uri_answer(
+                        unread_body_answer(call, request.body_too_large, std::move(*request.body_error))));
                     return;
                 }
-                read_scheme_call(
-                    call_request(std::move(request), label), {run_in_background, post_to_main_thread},
-                    [&bridge, parts,
-                     respond = std::move(respond)](std::variant<CommandCall, SchemeAnswer> read) {
-                        if (auto* call = std::get_if<CommandCall>(&read)) {
-                            const bool none_kept = parts->kept_bytes() == 0;
-                            read = parts->take(std::move(*call), BodyParts::Clock::now());
-                            if (none_kept && parts->kept_bytes() > 0) {
-                                drop_idle_parts_later(parts);
-                            }
-                        }
-                        if (auto* answer = std::get_if<SchemeAnswer>(&read)) {
-                            respond(to_uri_answer(std::move(*answer)));
-                            return;
-                        }
-                        dispatch_command_call(bridge.targets, std::move(std::get<CommandCall>(read)),
-                                              [respond](CommandResult result) {
-                                                  respond(to_uri_answer(scheme_answer(result)));
-                                              });
-                    });
+                call.body = std::move(request.body);
+                read_scheme_call(std::move(call), {run_in_background, post_to_main_thread},
+                                 [dispatch, held = std::move(held), respond = std::move(respond)](
+                                     std::variant<CommandCall, SchemeAnswer> read) {
+                                     dispatch(std::move(read), held, respond);
+                                 });
             },
     };
 }

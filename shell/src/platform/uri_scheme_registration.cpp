@@ -120,30 +120,52 @@ void on_request(WebKitURISchemeRequest* raw, gpointer data) {
     }
     auto pending = std::make_shared<PendingRequest>(raw);
 
-    if (scheme.max_body_bytes > 0 && (!scheme.reads_body || scheme.reads_body(request))) {
-        auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(raw));
-        if (stream) {
-            auto length = declared_length(request.headers);
-            if (length && *length > scheme.max_body_bytes) {
-                request.body_error = body_too_large_text(scheme.max_body_bytes);
-                request.body_too_large = true;
-            } else {
-                if (!length && scheme.expected_body_bytes) {
-                    length = scheme.expected_body_bytes(request.headers);
-                }
-                auto waiting = std::make_shared<UriSchemeRequest>(std::move(request));
-                read_body(std::move(stream), length, scheme.max_body_bytes,
-                          [&scheme, waiting, pending = std::move(pending)](ReadBody body) {
-                              waiting->body = std::move(body.bytes);
-                              waiting->body_error = std::move(body.error);
-                              waiting->body_too_large = body.too_large;
-                              scheme.handler(std::move(*waiting), make_responder(pending));
-                          });
-                return;
-            }
-        }
+    if (scheme.max_body_bytes == 0) {
+        scheme.handler(std::move(request), make_responder(std::move(pending)));
+        return;
     }
-    scheme.handler(std::move(request), make_responder(std::move(pending)));
+    // The engine holds the whole body already; what is decided here is whether the shell reads a copy of it.
+    request.body_reading = scheme.reads_body
+                               ? scheme.reads_body(request, make_responder(pending))
+                               : BodyReading{.max_bytes = scheme.max_body_bytes, .held = nullptr};
+    if (!request.body_reading) {
+        return;
+    }
+    const std::size_t max_bytes = std::min(request.body_reading->max_bytes, scheme.max_body_bytes);
+    auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(raw));
+    if (!stream) {
+        scheme.handler(std::move(request), make_responder(std::move(pending)));
+        return;
+    }
+    auto length = declared_length(request.headers);
+    if (length && *length > max_bytes) {
+        request.body_error = body_too_large_text(max_bytes);
+        request.body_too_large = true;
+        scheme.handler(std::move(request), make_responder(std::move(pending)));
+        return;
+    }
+    if (!length && scheme.expected_body_bytes) {
+        length = scheme.expected_body_bytes(request.headers);
+    }
+    std::function<std::optional<std::string>(std::size_t)> may_hold;
+    if (auto held = request.body_reading->held) {
+        may_hold = [held](std::size_t bytes) -> std::optional<std::string> {
+            if (held->hold(bytes)) {
+                return std::nullopt;
+            }
+            return std::string(no_room_text);
+        };
+    }
+    auto waiting = std::make_shared<UriSchemeRequest>(std::move(request));
+    read_body(
+        std::move(stream), length, max_bytes,
+        [&scheme, waiting, pending = std::move(pending)](ReadBody body) {
+            waiting->body = std::move(body.bytes);
+            waiting->body_error = std::move(body.error);
+            waiting->body_too_large = body.too_large;
+            scheme.handler(std::move(*waiting), make_responder(pending));
+        },
+        std::move(may_hold));
 }
 
 void free_scheme(gpointer data) {

@@ -111,4 +111,42 @@ describe("what a page from elsewhere can make the program hold", () => {
     const afterMessage = await memory(app.pid);
     assert.ok(afterMessage.peak - before.now < 1024 * mib, `grew by ${(afterMessage.peak - before.now) / mib} MiB`);
   });
+
+  it("reads none of four large wrong-key JSON bodies over the bridge scheme and keeps answering", async () => {
+    await openRemote();
+    const dropped = () => app.output().split("dropped the call of plugin:fs|write_file").length - 1;
+    const droppedBefore = dropped();
+    await resetPeak(app.pid);
+    const before = await memory(app.pid);
+    // Four bodies of 32 MiB at once, as a page sends them without the bridge: a JSON list of zeros, a wrong
+    // key and no part headers. The calls are dropped, so their requests never settle.
+    await app.execute(`
+      window.forgedOutcomes = [];
+      const body = "[" + "0,".repeat(16 * 1024 * 1024 - 1) + "0]";
+      for (let i = 0; i < 4; i++) {
+        fetch("ipc://localhost/plugin%3Afs%7Cwrite_file", {
+          method: "POST",
+          body,
+          headers: { "Content-Type": "application/json", "Tolvarin-Invoke-Key": "0123456789abcdefghiJ",
+            "Tolvarin-Callback": String(2 * i + 1), "Tolvarin-Error": String(2 * i + 2),
+            path: "forged.bin", options: JSON.stringify({ baseDir: 7 }) },
+        }).then(() => forgedOutcomes.push("answered"), () => forgedOutcomes.push("failed"));
+      }`);
+    // While they arrive, and for a while after the last is dropped, the window answers every round trip.
+    const sentAt = Date.now();
+    const slowest = { ms: 0 };
+    let quietSince;
+    while (quietSince === undefined || Date.now() - quietSince < 1000) {
+      const started = Date.now();
+      assert.equal(await app.executeAsync(answersScript), true, "the window answers within half a second");
+      slowest.ms = Math.max(slowest.ms, Date.now() - started);
+      if (quietSince === undefined && dropped() - droppedBefore === 4) quietSince = Date.now();
+      assert.ok(Date.now() - sentAt < 60_000, `only ${dropped() - droppedBefore} of the four calls were dropped`);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.ok(slowest.ms < 500, `a round trip took ${slowest.ms} ms`);
+    const afterBodies = await memory(app.pid);
+    assert.ok(afterBodies.peak - before.now < 384 * mib, `grew by ${(afterBodies.peak - before.now) / mib} MiB`);
+    assert.deepEqual(await app.execute("return forgedOutcomes"), []);
+  });
 });

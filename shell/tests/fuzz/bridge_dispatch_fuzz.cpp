@@ -2,11 +2,12 @@
 // and building the answer must always succeed: no crash, no undefined behaviour, no unanswered call.
 //
 // Input: one mode byte, then the call. Mode bit 0: posted message (else a bridge scheme request, written as
-// "METHOD\nURI\nName: value\n...\n\nbody"); bit 1: put this launch's key into the call, so that it gets past
-// the key check; bit 2: the call comes from a remote page; bit 3 (over bit 0): a message to the reply
-// handler, its texts separated by NUL bytes. A bridge scheme input may hold several requests, separated by a
-// line "--part--", which go in order through one keeper of body parts, as the parts of large bodies do; the
-// bodies its command takes as they arrive go to the real sink.
+// "METHOD\nURI\nName: value\n...\n\nbody"); bit 1: put this launch's key into the call (for a bridge scheme
+// request, into the key headers it has), so that it gets past the key check; bit 2: the call comes from a
+// remote page; bit 3 (over bit 0): a message to the reply handler, its texts separated by NUL bytes. A bridge
+// scheme input may hold several requests, separated by a line "--part--", which go in order through the gate
+// that judges a request before its body is read and then through one keeper of body parts, as the parts of
+// large bodies do; the bodies its command takes as they arrive go to the real sink.
 //
 // plugin:fs|write_file is the real command, reading its path and options headers, with a Downloads folder in
 // a temporary home folder that is removed when the run ends.
@@ -15,11 +16,13 @@
 #include "bridge/dispatch.h"
 #include "bridge/invoke_message.h"
 #include "bridge/posted_message.h"
+#include "bridge/scheme_gate.h"
 #include "bridge/scheme_request.h"
 #include "commands/application_command.h"
 #include "commands/builtin_groups.h"
 #include "commands/local_command_groups.h"
 #include "commands_fake_hosts.h"
+#include "text/ascii_case.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -110,7 +113,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ApplicationCommandHandler application = handle_application_command;
     std::ostringstream errors;
 
-    std::vector<CommandCall> calls;
+    // The calls to dispatch; an unread one's body was never read, and what a read body holds rides with it.
+    struct Dispatched {
+        CommandCall call;
+        bool unread = false;
+        std::shared_ptr<HeldBody> held;
+    };
+    std::vector<Dispatched> calls;
+    const DispatchTargets targets{launch_key, access_list, groups, application, errors};
+    BodyParts parts{
+        std::string(launch_key),
+        [&](const CommandCall& call, std::uint64_t length) { return open_body_sink(targets, call, length); },
+        [&](const CommandCall& call) { return admits_call_body(targets, call); }};
     if ((mode & 8) != 0) {
         std::vector<std::string> fields;
         std::string_view rest = text;
@@ -123,43 +137,83 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!parsed) {
             return 0;
         }
-        calls.push_back(std::move(*parsed));
+        calls.push_back({std::move(*parsed)});
     } else if ((mode & 1) != 0) {
         auto parsed = parse_posted_message(text, {page, "main", "main"});
         if (!parsed) {
             return 0;
         }
-        calls.push_back(std::move(*parsed));
+        calls.push_back({std::move(*parsed)});
     } else {
         constexpr std::string_view separator = "\n--part--\n";
-        const DispatchTargets targets{launch_key, access_list, groups, application, errors};
-        BodyParts parts{std::string(launch_key),
-                        [&](const CommandCall& call, std::uint64_t length) {
-                            return open_body_sink(targets, call, length);
-                        },
-                        [&](const CommandCall& call) { return admits_call_body(targets, call); }};
         std::string_view rest = text;
         while (!rest.empty()) {
             const std::size_t end = rest.find(separator);
             SchemeRequest request = scheme_request(rest.substr(0, end), page);
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + separator.size());
+            if ((mode & 2) != 0) {
+                for (auto& [name, value] : request.headers) {
+                    if (ascii_lowercase(name) == ascii_lowercase(invocation_key_header)) {
+                        value = std::string(launch_key);
+                    }
+                }
+            }
             // The length a part's buffer is made before its body is read: never more than a part.
             if (const auto expected = expected_part_bytes(request.headers);
                 expected && (*expected == 0 || *expected > body_part_bytes)) {
                 __builtin_trap();
             }
-            auto parsed = parse_scheme_request(std::move(request));
-            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + separator.size());
-            if (auto* call = std::get_if<CommandCall>(&parsed)) {
-                if ((mode & 2) != 0) {
-                    call->invocation_key = std::string(launch_key);
+            SchemeRequest head = request;
+            head.body.clear();
+            const auto head_call = parse_scheme_head(head);
+            auto gate = gate_scheme_request(std::move(head), targets, parts);
+
+            if (auto* answer = std::get_if<SchemeAnswer>(&gate)) {
+                // A request malformed in its head gets the answer its whole would have got.
+                if (const auto* malformed = std::get_if<SchemeAnswer>(&head_call)) {
+                    const auto whole = parse_scheme_request(std::move(request));
+                    const auto* same = std::get_if<SchemeAnswer>(&whole);
+                    if (same == nullptr || same->status != malformed->status ||
+                        same->body != malformed->body || answer->body != malformed->body) {
+                        __builtin_trap();
+                    }
                 }
+                continue;
+            }
+            const std::uint64_t kept_before = parts.kept_bytes();
+            if (auto* call = std::get_if<CommandCall>(&gate)) {
+                // Left unread: nothing of the call is kept, whatever its part headers say.
+                auto taken = parts.take(std::move(*call), BodyParts::Clock::now());
+                if (parts.kept_bytes() > kept_before) {
+                    __builtin_trap();
+                }
+                if (auto* handed_on = std::get_if<CommandCall>(&taken)) {
+                    calls.push_back({std::move(*handed_on), true, nullptr});
+                }
+                continue;
+            }
+
+            // Read only for a call with the launch's key and a page, and only as far as its limit.
+            auto& read = std::get<SchemeBodyRead>(gate);
+            const auto* head_of_read = std::get_if<CommandCall>(&head_call);
+            if (head_of_read == nullptr || !same_key(launch_key, head_of_read->invocation_key) ||
+                !head_of_read->origin || read.max_bytes > max_call_body_bytes ||
+                (!is_body_part(*head_of_read) && read.held == nullptr)) {
+                __builtin_trap();
+            }
+            if (request.body.size() > read.max_bytes ||
+                (read.held && !read.held->hold(request.body.size()))) {
+                continue;
+            }
+            auto parsed = parse_scheme_request(std::move(request));
+            if (auto* call = std::get_if<CommandCall>(&parsed)) {
                 // Forged part headers: a call that may not keep parts keeps none, and what is kept stays
                 // within the cap.
                 const bool may_keep = parts.may_keep(*call);
-                const std::uint64_t kept_before = parts.kept_bytes();
                 parsed = parts.take(std::move(*call), BodyParts::Clock::now());
                 if ((!may_keep && parts.kept_bytes() > kept_before) ||
-                    parts.kept_bytes() > BodyParts::max_kept_bytes) {
+                    parts.kept_bytes() > BodyParts::max_kept_bytes ||
+                    parts.budget()->taken() > BodyBudget::max_bytes) {
                     __builtin_trap();
                 }
             }
@@ -170,31 +224,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 continue;
             }
-            calls.push_back(std::move(std::get<CommandCall>(parsed)));
+            calls.push_back({std::move(std::get<CommandCall>(parsed)), false, std::move(read.held)});
         }
     }
 
-    for (CommandCall& call : calls) {
+    for (auto& [call, unread, held] : calls) {
         if ((mode & 2) != 0) {
             call.invocation_key = std::string(launch_key);
         }
         const bool expects_answer = call.invocation_key == launch_key;
         const CommandCall kept = call;
         int answers = 0;
-        dispatch_command_call({launch_key, access_list, groups, application, errors}, std::move(call),
-                              [&](CommandResult result) {
-                                  ++answers;
-                                  const SchemeAnswer scheme = scheme_answer(result);
-                                  const std::string reply = invoke_reply(result, *channel);
-                                  const std::string script =
-                                      posted_answer_script(kept, std::move(result), *channel);
-                                  if (scheme.status != 200 || script.empty() || reply.empty()) {
-                                      __builtin_trap();
-                                  }
-                              });
-        if (answers != (expects_answer ? 1 : 0)) {
+        bool answered_ok = false;
+        dispatch_command_call(targets, std::move(call), [&](CommandResult result) {
+            ++answers;
+            answered_ok = result.has_value();
+            const SchemeAnswer scheme = scheme_answer(result);
+            const std::string reply = invoke_reply(result, *channel);
+            const std::string script = posted_answer_script(kept, std::move(result), *channel);
+            if (scheme.status != 200 || script.empty() || reply.empty()) {
+                __builtin_trap();
+            }
+        });
+        // A call whose body was never read never runs as if it had one.
+        if (answers != (expects_answer ? 1 : 0) || (unread && answered_ok)) {
             __builtin_trap();
         }
+        held.reset();
+    }
+    // Nothing read whole is still counted once its call has ended.
+    if (parts.budget()->taken() != parts.kept_bytes()) {
+        __builtin_trap();
     }
     return 0;
 }

@@ -30,7 +30,11 @@ std::string body_too_large_text(std::size_t limit);
 // - A body longer than `max_bytes` is refused as too large.
 // - A stream that can be read without waiting (the engine's bodies, held in memory) is read that way, up to a
 //   few MiB in one turn of the main loop; any other is read asynchronously.
+// - `may_hold`, when given, is asked before the buffer grows (and for the first buffer), with the bytes it is
+//   to hold; a text it answers refuses the body with that reason. The buffer grows as a vector does, to twice
+//   its size, never to more than one byte past the limit.
 void read_body(GObjectPtr<GInputStream> stream, std::optional<std::size_t> expected_bytes,
-               std::size_t max_bytes, std::function<void(ReadBody)> done);
+               std::size_t max_bytes, std::function<void(ReadBody)> done,
+               std::function<std::optional<std::string>(std::size_t bytes)> may_hold = {});
 
 } // namespace tolvarin
