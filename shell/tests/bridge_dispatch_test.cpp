@@ -183,6 +183,35 @@ TEST_F(Dispatch, OpensABodySinkOnlyForACallItWouldHandToTheCommand) {
     }
 }
 
+// A body is kept only for a call that its dispatch would let past the access list, and the two ask the same
+// question of every kind of call: a group's command, an application command, the channel fetch, from our page
+// or from elsewhere, with the list's own-commands flag off and on.
+TEST_F(Dispatch, AdmitsABodyExactlyWhenItsDispatchGetsPastTheAccessList) {
+    const std::string remote = "https://example.com/";
+    const std::vector<std::pair<std::string, std::string>> calls = {
+        {"plugin:fs|write_file", std::string(local_address)},
+        {"plugin:fs|write_file", remote},
+        {"plugin:fs|unlisted", std::string(local_address)},
+        {"greet", std::string(local_address)},
+        {"greet", remote},
+        {std::string(channel_fetch_key), remote},
+    };
+    for (const bool own_commands : {false, true}) {
+        access_list.check_own_commands = own_commands;
+        for (const auto& [key, origin] : calls) {
+            CommandCall made = call(key, json{{"name", "Ann"}}, origin);
+            const bool admitted =
+                admits_call_body({launch_key, access_list, groups, application, errors}, made);
+            const bool dispatched = refusal_of(made) != "Command " + key + " not allowed by ACL";
+            EXPECT_EQ(admitted, dispatched)
+                << key << " from " << origin << (own_commands ? ", own checked" : "");
+        }
+    }
+    access_list.check_own_commands = false;
+    EXPECT_FALSE(admits_call_body({launch_key, access_list, groups, application, errors},
+                                  call("greet", json::object(), remote)));
+}
+
 TEST_F(Dispatch, TurnsAThrowingCommandIntoOneAnswerAndDropsSecondAnswers) {
     EXPECT_EQ(refusal_of(call("plugin:fs|open")), "the disk caught fire");
     const Answers twice = dispatch(call("plugin:fs|write"));

@@ -58,18 +58,25 @@ std::string printable(std::string_view text) {
     return line;
 }
 
+// Whether a call from `origin` may run `key` only with a grant of the access list: every command of a group,
+// and every command from a page of elsewhere; the shell's own pages call the application's commands freely
+// unless the list says otherwise. Fetching a large answer needs none: it hands out only what was stored for
+// the page's own call.
+bool needs_grant(const DispatchTargets& targets, std::string_view key, const CallOrigin& origin) {
+    return key != channel_fetch_key &&
+           (key.starts_with("plugin:") || !origin.local || targets.access_list.check_own_commands);
+}
+
 // The grants of a call, when it has the launch's key, a page and access to its command; nothing otherwise.
-// A call that needs no grant passes with none.
+// A call that needs no grant passes with none. Both the admission of a body and the dispatch of a call decide
+// here, so that a body is never kept for a call its dispatch would refuse.
 std::optional<std::vector<AccessEntry>> granted_access(const DispatchTargets& targets,
                                                        const CommandCall& call) {
     if (!same_key(targets.invocation_key, call.invocation_key) || !call.origin) {
         return std::nullopt;
     }
     const CallOrigin origin = CallOrigin::of_page(*call.origin);
-    const bool needs_grant =
-        call.key != channel_fetch_key &&
-        (call.key.starts_with("plugin:") || !origin.local || targets.access_list.check_own_commands);
-    if (!needs_grant) {
+    if (!needs_grant(targets, call.key, origin)) {
         return std::vector<AccessEntry>{};
     }
     auto access =
@@ -178,20 +185,12 @@ void dispatch_command_call(const DispatchTargets& targets, CommandCall call, Res
         return;
     }
 
-    const CallOrigin origin = CallOrigin::of_page(*call.origin);
-    const bool plugin = call.key.starts_with("plugin:");
-    const bool needs_grant =
-        call.key != channel_fetch_key && (plugin || !origin.local || targets.access_list.check_own_commands);
-    std::vector<AccessEntry> granted;
-    if (needs_grant) {
-        auto access = check_command_access(targets.access_list, call.key, call.window_label,
-                                           call.webview_label, origin);
-        if (!access) {
-            respond(refusal(not_allowed));
-            return;
-        }
-        granted = std::move(*access);
+    auto granted = granted_access(targets, call);
+    if (!granted) {
+        respond(refusal(not_allowed));
+        return;
     }
+    const bool plugin = call.key.starts_with("plugin:");
 
     // The call goes to its handler whole; a failure it throws is still answered under the call's key.
     const std::string key = call.key;
@@ -213,7 +212,7 @@ void dispatch_command_call(const DispatchTargets& targets, CommandCall call, Res
             respond(refusal("Command " + echo_text(command_name) + " not found"));
             return;
         }
-        call.scopes = scopes_for_command(targets.access_list, group_name, granted);
+        call.scopes = scopes_for_command(targets.access_list, group_name, *granted);
         (*handler)(std::move(call), respond);
     } catch (const std::exception& error) {
         respond(refusal(echo_text(error.what())));
