@@ -1,3 +1,4 @@
+import type { MailFileKind } from "@/features/mail-items/use-mail-item-image";
 import { cn } from "@/kit/cn";
 
 export interface MailDocumentViewerProps {
@@ -10,6 +11,11 @@ export interface MailDocumentViewerProps {
 // The storage key is the only hint of the file's type the client has.
 export function isPdfKey(s3Key: string | null | undefined): boolean {
   return s3Key?.toLowerCase().endsWith(".pdf") ?? false;
+}
+
+// What the viewer shows the file as, for `useMailItemImage`.
+export function mailFileKind(s3Key: string | null | undefined): MailFileKind {
+  return isPdfKey(s3Key) ? "pdf" : "image";
 }
 
 // The large display of a file the caller has loaded with `useMailItemImage`; a PDF goes to the web view's own
