@@ -14,6 +14,10 @@ namespace tolvarin {
 inline constexpr std::string_view file_scheme_name = "tolvarin";
 inline constexpr std::string_view file_scheme_origin = "tolvarin://localhost";
 
+// The scheme's answer to one address: the embedded file, and on a page the policy that lets only the embedded
+// scripts run in it.
+FileAnswer answer_file_scheme_request(const EmbeddedFiles& files, std::string uri);
+
 // Answers every request of the scheme from the embedded files, decoding on a worker thread. The files must
 // outlive the web view.
 UriScheme make_file_scheme(const EmbeddedFiles& files);

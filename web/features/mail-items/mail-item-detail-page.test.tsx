@@ -111,11 +111,14 @@ describe("MailItemDetailPage", () => {
     expect(screen.queryByRole("link", { name: "Open Review" })).toBeNull();
   });
 
-  it("shows a PDF in the document frame", async () => {
-    openItem({ ...scanned, s3Key: "uploads/ENTRY.PDF" });
+  it("shows a PDF in the document frame, as a PDF whatever the service calls it", async () => {
+    const page = "<script>parent.document.title = 'run'</script>";
+    const file = () => new Response(page, { headers: { "Content-Type": "text/html" } });
+    openItem({ ...scanned, s3Key: "uploads/ENTRY.PDF" }, file);
     const frame = await screen.findByTitle("Mail document");
     expect(frame.tagName).toBe("IFRAME");
     expect(frame).toHaveAttribute("src", "blob:file");
+    expect(vi.mocked(URL.createObjectURL).mock.calls.at(-1)?.[0]).toHaveProperty("type", "application/pdf");
   });
 
   it("says so when the file cannot be loaded", async () => {

@@ -5,7 +5,7 @@ import { useMailItem } from "@/features/mail-items/mail-items-api";
 import { thresholdOf } from "@/features/mail-items/confidence";
 import { ExtractedDataCard } from "@/features/mail-items/extracted-data-card";
 import { ItemInfoCard } from "@/features/mail-items/item-info-card";
-import { MailDocumentViewer } from "@/features/mail-items/mail-document-viewer";
+import { MailDocumentViewer, mailFileKind } from "@/features/mail-items/mail-document-viewer";
 import { reviewLink } from "@/features/mail-items/mail-item-links";
 import { useMailItemImage } from "@/features/mail-items/use-mail-item-image";
 import { Button } from "@/kit/button";
@@ -15,8 +15,8 @@ import { PageHeader } from "@/layout/page-header";
 export function MailItemDetailPage() {
   const id = useParams().id ?? "";
   const query = useMailItem(id);
-  const image = useMailItemImage(id);
   const item = query.data;
+  const image = useMailItemImage(id, mailFileKind(item?.s3Key));
   const threshold = thresholdOf(item);
 
   return (

@@ -8,10 +8,10 @@ export interface MailThumbnailProps {
   id: string;
 }
 
-// The small picture of one item in a table row. The file goes to the image element whatever its type: a PDF
+// The small picture of one item in a table row. The file goes to the image element whatever it holds: a PDF
 // cannot be drawn there and simply leaves the square blank.
 export function MailThumbnail({ id }: MailThumbnailProps) {
-  const { imageUrl, loading } = useMailItemImage(id);
+  const { imageUrl, loading } = useMailItemImage(id, "image");
 
   if (loading) {
     return <div data-slot="mail-thumbnail" data-state="loading" className={`${square} animate-pulse bg-muted`} />;

@@ -3,7 +3,7 @@ import { useNavigate } from "react-router";
 
 import { EXTRACTED_FIELDS, useMailItem } from "@/features/mail-items/mail-items-api";
 import { thresholdOf } from "@/features/mail-items/confidence";
-import { MailDocumentViewer } from "@/features/mail-items/mail-document-viewer";
+import { MailDocumentViewer, mailFileKind } from "@/features/mail-items/mail-document-viewer";
 import { useReviewDecision, type ReviewDecision } from "@/features/mail-items/review-api";
 import {
   approvalBody,
@@ -34,7 +34,7 @@ export interface ReviewItemViewProps {
 // The review of one item: its document beside the fields, the corrections of the low ones, and the decision.
 export function ReviewItemView({ id }: ReviewItemViewProps) {
   const item = useMailItem(id);
-  const image = useMailItemImage(id);
+  const image = useMailItemImage(id, mailFileKind(item.data?.s3Key));
   const decision = useReviewDecision();
   const press = useOnePress();
   const navigate = useNavigate();
