@@ -6,6 +6,8 @@ API_BASE_URL ?= https://api.tolvarin.ca/api/v1
 TEST_SERVICE_PORT ?= 47831
 TEST_API_BASE_URL := http://127.0.0.1:$(TEST_SERVICE_PORT)/api/v1
 export TOLVARIN_SERVICE_PORT := $(TEST_SERVICE_PORT)
+# Where scripts/setup had to fetch a Node in the web toolchain's range, every step below runs it before any other.
+export PATH := $(CURDIR)/.tools/node/bin:$(PATH)
 
 .PHONY: setup build build-test run test test-unit test-fuzz test-lint test-web test-browser test-e2e bench clean
 

@@ -31,7 +31,6 @@ if(TOLVARIN_BUILD_TESTS)
   set(TOLVARIN_RENDERED_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/bridge-page-scripts)
   add_test(NAME bridge_page_scripts_render COMMAND tolvarin_bridge_scripts_dump ${TOLVARIN_RENDERED_SCRIPTS})
   set_tests_properties(bridge_page_scripts_render PROPERTIES FIXTURES_SETUP bridge_page_scripts LABELS unit)
-  find_program(TOLVARIN_NODE node REQUIRED)
   add_test(NAME bridge_page_scripts_js
            COMMAND ${TOLVARIN_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/tests/bridge_page_scripts_js_test.mjs)
   set_tests_properties(bridge_page_scripts_js PROPERTIES

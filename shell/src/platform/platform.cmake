@@ -12,7 +12,6 @@ add_custom_command(
 target_sources(tolvarin_platform PRIVATE ${TOLVARIN_WINDOW_ICON_SOURCE})
 
 if(TOLVARIN_BUILD_TESTS)
-  find_program(TOLVARIN_NODE node REQUIRED)
   find_program(TOLVARIN_XVFB_RUN xvfb-run REQUIRED)
   find_program(TOLVARIN_DBUS_RUN_SESSION dbus-run-session REQUIRED)
   # Each end-to-end test file runs on a display and a session bus of its own.
