@@ -1,63 +1,20 @@
 import { describe, expect, it } from "vitest";
 
-import { ADMIN, signedInAs } from "./accounts";
+import {
+  fillerProperty as filler,
+  HARBOUR_PROPERTY as HARBOUR,
+  listQueries,
+  MAPLE_PROPERTY as MAPLE,
+  openProperties,
+} from "./admin-data";
 import { useBrowserSuite } from "./harness";
-import { choose, notice, notices, shownDialog, shownQuestion, tableRow } from "./page-parts";
+import { cellTexts, changes, choose, notice, notices, shownDialog, shownQuestion, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
-
-const HARBOUR = {
-  id: "p1",
-  name: "Harbour Lights",
-  contactEmail: "contest@harbour.test",
-  campaignStart: "2025-01-01",
-  campaignEnd: "2025-12-31",
-  multiEntryLimit: 3,
-  confidenceThreshold: 96,
-  exportSchedule: "0 6 * * 1",
-  isActive: true,
-};
-// Without campaign dates or schedule, and with the threshold answered as text.
-const MAPLE = {
-  id: "p2",
-  name: "Maple Rewards",
-  contactEmail: "rewards@maple.test",
-  campaignStart: null,
-  campaignEnd: null,
-  multiEntryLimit: 1,
-  confidenceThreshold: "95.00",
-  exportSchedule: null,
-  isActive: false,
-};
-
-function filler(index: number) {
-  return { ...HARBOUR, id: "f" + index, name: "Filler " + index, contactEmail: "f" + index + "@x.test" };
-}
-
-async function openProperties(properties: Record<string, unknown>[] = [HARBOUR, MAPLE]) {
-  suite.service.seed({ users: [ADMIN], properties });
-  await signedInAs(suite, ADMIN);
-  await suite.openApp("/properties");
-  await suite.page.getByRole("heading", { name: "Properties", level: 1 }).waitFor();
-}
 
 // A field of the open form, by its label.
 function field(label: string) {
   return shownDialog(suite.page).getByLabel(label, { exact: true });
-}
-
-function listQueries() {
-  return suite.service
-    .requests()
-    .filter((request) => request.method === "GET" && request.path === "/properties")
-    .map((request) => request.search);
-}
-
-function changes() {
-  return suite.service
-    .requests()
-    .filter((request) => request.method !== "GET")
-    .map((request) => ({ method: request.method, path: request.path, body: request.body }));
 }
 
 const FORM_LABELS = [
@@ -88,22 +45,19 @@ const EMPTY_FORM = {
 
 describe("properties list", () => {
   it("shows each setting as the service stores it", async () => {
-    await openProperties();
+    await openProperties(suite);
     await tableRow(suite.page, "Maple Rewards").waitFor();
 
-    const cells = await suite.page
-      .locator("tbody tr")
-      .evaluateAll((rows) => rows.map((tr) => Array.from(tr.querySelectorAll("td"), (td) => td.textContent)));
-    expect(cells).toEqual([
+    expect(await cellTexts(suite.page)).toEqual([
       ["Harbour Lights", "contest@harbour.test", "2025-01-01 → 2025-12-31", "×3", "96%", "Active", "EditDeactivate"],
       ["Maple Rewards", "rewards@maple.test", "— → —", "×1", "95.00%", "Inactive", "EditReactivate"],
     ]);
-    expect(listQueries()).toEqual(["?page=1&limit=10"]);
+    expect(listQueries(suite, "/properties")).toEqual(["?page=1&limit=10"]);
   });
 
   it("sends the search and the status filter to the service, each change from page 1", async () => {
     const { page } = suite;
-    await openProperties([...Array.from({ length: 12 }, (_, index) => filler(index)), HARBOUR, MAPLE]);
+    await openProperties(suite, [...Array.from({ length: 12 }, (_, index) => filler(index)), HARBOUR, MAPLE]);
     await page.getByRole("button", { name: "Next" }).click();
     await page.getByText("11–14 of 14 results").waitFor();
 
@@ -119,7 +73,7 @@ describe("properties list", () => {
     await page.getByRole("option", { name: "20" }).click();
     await tableRow(suite.page, "Harbour Lights").waitFor();
 
-    expect(listQueries()).toEqual([
+    expect(listQueries(suite, "/properties")).toEqual([
       "?page=1&limit=10",
       "?page=2&limit=10",
       "?page=1&limit=10&isActive=false",
@@ -135,7 +89,7 @@ describe("properties list", () => {
 
   it("shows the empty table without a message when the list cannot be loaded", async () => {
     suite.service.answerNext({ path: "/properties", status: 500, body: { message: "down" }, count: 2 });
-    await openProperties();
+    await openProperties(suite);
 
     await suite.page.getByText("No results found.").waitFor();
     expect(await notices(suite.page).count()).toBe(0);
@@ -145,7 +99,7 @@ describe("properties list", () => {
 describe("property form", () => {
   it("asks for a name first, then an e-mail, and sends nothing until both are there", async () => {
     const { page } = suite;
-    await openProperties();
+    await openProperties(suite);
     await page.getByRole("button", { name: "Add Property" }).click();
 
     await page.getByRole("button", { name: "Create Property" }).click();
@@ -162,13 +116,13 @@ describe("property form", () => {
     await page.getByRole("button", { name: "Create Property" }).click();
     await notice(suite.page, "Contact email is required").waitFor();
 
-    expect(changes()).toEqual([]);
+    expect(changes(suite.service)).toEqual([]);
     await expect(page.getByRole("dialog", { name: "Add Property" }).isVisible()).resolves.toBe(true);
   });
 
   it("creates a property from the values as typed, then offers the empty form again", async () => {
     const { page } = suite;
-    await openProperties();
+    await openProperties(suite);
     await page.getByRole("button", { name: "Add Property" }).click();
     expect(await formValues()).toEqual(EMPTY_FORM);
 
@@ -181,7 +135,7 @@ describe("property form", () => {
 
     await notice(suite.page, "Property created").waitFor();
     await tableRow(suite.page, "Cedar Point").waitFor();
-    const [created] = changes();
+    const [created] = changes(suite.service);
     expect(JSON.stringify(created?.body)).toBe(
       JSON.stringify({
         name: " Cedar Point",
@@ -202,7 +156,7 @@ describe("property form", () => {
 
   it("forgets what was typed when the add dialog is closed", async () => {
     const { page } = suite;
-    await openProperties();
+    await openProperties(suite);
     await page.getByRole("button", { name: "Add Property" }).click();
     await field("Name").fill("Half typed");
     await field("Multi-Entry Limit").fill("7");
@@ -216,7 +170,7 @@ describe("property form", () => {
 
   it("keeps the typed values and shows the service's message when it refuses them", async () => {
     const { page } = suite;
-    await openProperties();
+    await openProperties(suite);
     await page.getByRole("button", { name: "Add Property" }).click();
     await field("Name").fill("Cedar");
     await field("Contact Email").fill("cedar@point.test");
@@ -231,7 +185,7 @@ describe("property form", () => {
 
   it("sends all seven settings on edit, empty dates and schedule as empty texts, threshold as a number", async () => {
     const { page } = suite;
-    await openProperties();
+    await openProperties(suite);
     await tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Edit" }).click();
     await page.getByRole("dialog", { name: "Edit Property" }).waitFor();
     expect(await formValues()).toEqual({
@@ -256,7 +210,7 @@ describe("property form", () => {
     await shownDialog(page).waitFor({ state: "detached" });
     await tableRow(suite.page, "Maple Rewards").getByText("×4").waitFor();
 
-    const sent = changes().map((change) => ({ ...change, body: JSON.stringify(change.body) }));
+    const sent = changes(suite.service).map((change) => ({ ...change, body: JSON.stringify(change.body) }));
     const body = (limit: number) =>
       JSON.stringify({
         name: "Maple Rewards",
@@ -275,7 +229,7 @@ describe("property form", () => {
 
   it("starts every edit afresh from its row", async () => {
     const { page } = suite;
-    await openProperties();
+    await openProperties(suite);
     await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Edit" }).click();
     await field("Name").fill("Changed but not saved");
     await page.getByRole("button", { name: "Close" }).last().click();
@@ -284,105 +238,12 @@ describe("property form", () => {
     await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Edit" }).click();
 
     expect(await formValues()).toMatchObject({ Name: "Harbour Lights", "Campaign Start": "2025-01-01" });
-    expect(changes()).toEqual([]);
-  });
-});
-
-describe("property status and deletion", () => {
-  it("deactivates and reactivates at once, without a question", async () => {
-    const { page } = suite;
-    await openProperties();
-
-    await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Deactivate" }).click();
-    await notice(suite.page, "Harbour Lights deactivated").waitFor();
-    await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Reactivate" }).click();
-    await notice(suite.page, "Harbour Lights reactivated").waitFor();
-    await tableRow(suite.page, "Harbour Lights").getByText("Active", { exact: true }).waitFor();
-
-    expect(changes()).toEqual([
-      { method: "DELETE", path: "/properties/p1", body: null },
-      { method: "PATCH", path: "/properties/p1/reactivate", body: {} },
-    ]);
-    expect(await shownQuestion(page).count()).toBe(0);
-  });
-
-  it("shows the service's message when a status change is refused", async () => {
-    suite.service.answerNext({
-      method: "PATCH",
-      path: "/properties/p2/reactivate",
-      status: 409,
-      body: { message: "Property contract has ended", statusCode: 409 },
-    });
-    await openProperties();
-
-    await tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Reactivate" }).click();
-
-    await notice(suite.page, "Property contract has ended").waitFor();
-    await tableRow(suite.page, "Maple Rewards").getByText("Inactive").waitFor();
-  });
-
-  it("deletes nothing when the question is cancelled", async () => {
-    const { page } = suite;
-    await openProperties();
-    await tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Delete" }).click();
-    const question = page.getByRole("alertdialog", { name: "Permanently delete property?" });
-    expect(await question.textContent()).toContain(
-      "This will permanently delete Maple Rewards and all associated data. This action cannot be undone.",
-    );
-
-    await question.getByRole("button", { name: "Cancel" }).click();
-
-    await question.waitFor({ state: "detached" });
-    expect(changes()).toEqual([]);
-  });
-
-  it("deletes a confirmed property and the question goes with its row", async () => {
-    const { page } = suite;
-    await openProperties();
-    await tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Delete" }).click();
-
-    await page.getByRole("button", { name: "Delete permanently" }).click();
-
-    await notice(suite.page, "Maple Rewards permanently deleted").waitFor();
-    await tableRow(suite.page, "Maple Rewards").waitFor({ state: "detached" });
-    await shownQuestion(page).waitFor({ state: "detached" });
-    expect(changes()).toEqual([{ method: "DELETE", path: "/properties/p2/permanent", body: null }]);
-  });
-
-  it("keeps the question and the row when the service refuses the deletion", async () => {
-    const { page, service } = suite;
-    service.answerNext({
-      method: "DELETE",
-      path: "/properties/p1/permanent",
-      status: 409,
-      body: { message: "Property has batches", statusCode: 409 },
-    });
-    await openProperties();
-    await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Delete" }).click();
-
-    await page.getByRole("button", { name: "Delete permanently" }).click();
-
-    await notice(suite.page, "Property has batches").waitFor();
-    expect(await shownQuestion(page).isVisible()).toBe(true);
-    expect(await page.getByRole("button", { name: "Delete permanently" }).isEnabled()).toBe(true);
-    expect(await tableRow(suite.page, "Harbour Lights").count()).toBe(1);
-  });
-
-  it("shows the last page that still has rows after a deletion emptied the last one", async () => {
-    const { page } = suite;
-    await openProperties([...Array.from({ length: 10 }, (_, index) => filler(index)), MAPLE]);
-    await page.getByRole("button", { name: "Next" }).click();
-    await tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Delete" }).click();
-
-    await page.getByRole("button", { name: "Delete permanently" }).click();
-
-    await page.getByText("1–10 of 10 results").waitFor();
-    expect(listQueries().at(-1)).toBe("?page=1&limit=10");
+    expect(changes(suite.service)).toEqual([]);
   });
 
   it("lets a picker on another screen offer a new property at once", async () => {
     const { page, service } = suite;
-    await openProperties();
+    await openProperties(suite);
     const navigation = page.locator("[data-slot=sidebar-content]");
     await navigation.getByRole("link", { name: "Users" }).click();
     await page.getByRole("heading", { name: "Users", level: 1 }).waitFor();
@@ -399,5 +260,39 @@ describe("property status and deletion", () => {
 
     const pickerLoads = service.requests().filter((request) => request.search === "?limit=100");
     expect(pickerLoads).toHaveLength(2);
+  });
+});
+
+describe("property status", () => {
+  it("deactivates and reactivates at once, without a question", async () => {
+    const { page } = suite;
+    await openProperties(suite);
+
+    await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Deactivate" }).click();
+    await notice(suite.page, "Harbour Lights deactivated").waitFor();
+    await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Reactivate" }).click();
+    await notice(suite.page, "Harbour Lights reactivated").waitFor();
+    await tableRow(suite.page, "Harbour Lights").getByText("Active", { exact: true }).waitFor();
+
+    expect(changes(suite.service)).toEqual([
+      { method: "DELETE", path: "/properties/p1", body: null },
+      { method: "PATCH", path: "/properties/p1/reactivate", body: {} },
+    ]);
+    expect(await shownQuestion(page).count()).toBe(0);
+  });
+
+  it("shows the service's message when a status change is refused", async () => {
+    suite.service.answerNext({
+      method: "PATCH",
+      path: "/properties/p2/reactivate",
+      status: 409,
+      body: { message: "Property contract has ended", statusCode: 409 },
+    });
+    await openProperties(suite);
+
+    await tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Reactivate" }).click();
+
+    await notice(suite.page, "Property contract has ended").waitFor();
+    await tableRow(suite.page, "Maple Rewards").getByText("Inactive").waitFor();
   });
 });

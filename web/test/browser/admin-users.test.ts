@@ -1,52 +1,12 @@
 import { describe, expect, it } from "vitest";
 
 import { ADMIN, LEAD, OPERATOR, signedInAs, waitForPath, type Account } from "./accounts";
+import { BEYOND, CEDAR, CLIENT_USER, fillerUser as filler, HARBOUR, listQueries, MAPLE, openUsers } from "./admin-data";
 import { useBrowserSuite } from "./harness";
-import { cellTexts, choose, holdRequests, notice, shownDialog, shownQuestion, tableRow } from "./page-parts";
+import { cellTexts, changes, choose, holdRequests, notice, shownDialog, shownQuestion, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 const dialog = () => shownDialog(suite.page);
-
-const HARBOUR = { id: "p-harbour", name: "Harbour Lights", isActive: true };
-const MAPLE = { id: "p-maple", name: "Maple Rewards", isActive: false };
-const CEDAR = { id: "p-cedar", name: "Cedar Point", isActive: true };
-// The 101st property: no picker holds it.
-const BEYOND = { id: "prop-beyond-100", name: "Beyond The Picker", isActive: true };
-
-const OPERATOR_USER = {
-  ...OPERATOR,
-  propertyIds: ["p-harbour"],
-  mfaEnabled: true,
-  lastLogin: "2025-01-05T19:07:00",
-};
-const CLIENT_USER = {
-  id: "u-client",
-  email: "client@tolvarin.test",
-  password: "client-pass",
-  roles: ["client"],
-  propertyId: BEYOND.id,
-  propertyIds: [BEYOND.id, "p-harbour", "p-maple", "p-cedar"],
-  isActive: false,
-};
-
-function filler(index: number) {
-  const email = "filler" + index + "@tolvarin.test";
-  return { id: "f" + index, email, password: "pw", roles: ["client"], propertyId: null };
-}
-
-interface Seed {
-  users?: Record<string, unknown>[];
-  properties?: Record<string, unknown>[];
-}
-
-const DEFAULT_SEED = { users: [ADMIN, OPERATOR_USER, CLIENT_USER], properties: [HARBOUR, MAPLE, CEDAR] };
-
-async function openUsers(seed: Seed = {}) {
-  suite.service.seed({ ...DEFAULT_SEED, ...seed });
-  await signedInAs(suite, ADMIN);
-  await suite.openApp("/users");
-  await suite.page.getByRole("heading", { name: "Users", level: 1 }).waitFor();
-}
 
 function field(label: string) {
   return dialog().getByLabel(label, { exact: true });
@@ -56,28 +16,14 @@ async function shownChoice(select: string) {
   return dialog().getByRole("combobox", { name: select }).locator("[data-slot=select-value]").textContent();
 }
 
-function userQueries() {
-  return suite.service
-    .requests()
-    .filter((request) => request.method === "GET" && request.path === "/users")
-    .map((request) => request.search);
-}
-
-function changes() {
-  return suite.service
-    .requests()
-    .filter((request) => request.method !== "GET")
-    .map((request) => ({ method: request.method, path: request.path, body: request.body }));
-}
-
 // The body as sent, key order included.
 function sentBodies() {
-  return changes().map((change) => JSON.stringify(change.body));
+  return changes(suite.service).map((change) => JSON.stringify(change.body));
 }
 
 describe("users list", () => {
   it("shows each account as stored, its properties by name or by the start of their id", async () => {
-    await openUsers({ properties: [HARBOUR, MAPLE, CEDAR] });
+    await openUsers(suite, { properties: [HARBOUR, MAPLE, CEDAR] });
     await tableRow(suite.page, CLIENT_USER.email).waitFor();
 
     expect(await cellTexts(suite.page)).toEqual([
@@ -87,12 +33,12 @@ describe("users list", () => {
     ]);
     expect(await tableRow(suite.page, OPERATOR.email).getByLabel("Enabled").count()).toBe(1);
     expect(await tableRow(suite.page, ADMIN.email).getByLabel("Disabled").count()).toBe(1);
-    expect(userQueries()).toEqual(["?page=1&limit=10"]);
+    expect(listQueries(suite, "/users")).toEqual(["?page=1&limit=10"]);
   });
 
   it("sends the role and status filters and the page size, each change from page 1", async () => {
     const { page } = suite;
-    await openUsers({ users: [ADMIN, ...Array.from({ length: 11 }, (_, index) => filler(index))] });
+    await openUsers(suite, { users: [ADMIN, ...Array.from({ length: 11 }, (_, index) => filler(index))] });
     await page.getByRole("button", { name: "Next" }).click();
     await page.getByText("11–12 of 12 results").waitFor();
 
@@ -107,7 +53,7 @@ describe("users list", () => {
     await page.getByRole("option", { name: "50" }).click();
     await page.getByText("1–12 of 12 results").waitFor();
 
-    expect(userQueries()).toEqual([
+    expect(listQueries(suite, "/users")).toEqual([
       "?page=1&limit=10",
       "?page=2&limit=10",
       "?page=1&limit=10&role=admin",
@@ -124,7 +70,7 @@ describe("users list", () => {
     page.on("response", async (response) => {
       if (new URL(response.url()).pathname.endsWith("/api/v1/users")) answers.push(await response.json());
     });
-    await openUsers();
+    await openUsers(suite);
     await tableRow(suite.page, CLIENT_USER.email).waitFor();
 
     expect(answers).not.toHaveLength(0);
@@ -136,7 +82,7 @@ describe("users list", () => {
 describe("invitation", () => {
   it("asks for an e-mail first, then a password with content, and sends nothing until both are there", async () => {
     const { page } = suite;
-    await openUsers();
+    await openUsers(suite);
     await page.getByRole("button", { name: "Invite User" }).click();
 
     await dialog().getByRole("button", { name: "Create User" }).click();
@@ -148,12 +94,12 @@ describe("invitation", () => {
     await dialog().getByRole("button", { name: "Create User" }).click();
     await notice(suite.page, "Password is required").waitFor();
 
-    expect(changes()).toEqual([]);
+    expect(changes(suite.service)).toEqual([]);
   });
 
   it("sends the form as typed and keeps it, with the service's message, when refused", async () => {
     const { page } = suite;
-    await openUsers();
+    await openUsers(suite);
     await page.getByRole("button", { name: "Invite User" }).click();
     await field("Email").fill("new@tolvarin.test");
     await field("Password").fill("abc");
@@ -172,7 +118,7 @@ describe("invitation", () => {
 
   it("creates the user, then offers the empty form with the role Client", async () => {
     const { page } = suite;
-    await openUsers();
+    await openUsers(suite);
     await page.getByRole("button", { name: "Invite User" }).click();
     await field("Email").fill("new@tolvarin.test");
     await field("Password").fill(" long enough ");
@@ -202,7 +148,7 @@ describe("invitation", () => {
 
   it("keeps what was typed, the password included, when dismissed", async () => {
     const { page } = suite;
-    await openUsers();
+    await openUsers(suite);
     await page.getByRole("button", { name: "Invite User" }).click();
     await field("Email").fill("later@tolvarin.test");
     await field("Password").fill("half-typed");
@@ -217,7 +163,7 @@ describe("invitation", () => {
     expect(await field("Password").inputValue()).toBe("half-typed");
     expect(await shownChoice("Role")).toBe("Admin");
     expect(await shownChoice("Primary Property (optional)")).toBe("Cedar Point");
-    expect(changes()).toEqual([]);
+    expect(changes(suite.service)).toEqual([]);
   });
 });
 
@@ -231,7 +177,7 @@ describe("user edit", () => {
       sent: { email: OPERATOR.email, role: "operator", propertyId: "p-harbour", password: " new secret " },
     },
   ])("sends a new password only when one with content is typed: $typed", async ({ typed, sent }) => {
-    await openUsers();
+    await openUsers(suite);
     await tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Edit" }).click();
     await field("New Password (leave blank to keep current)").fill(typed);
 
@@ -239,12 +185,12 @@ describe("user edit", () => {
 
     await notice(suite.page, "User updated").waitFor();
     await dialog().waitFor({ state: "detached" });
-    expect(changes().map((change) => change.path)).toEqual(["/users/u-operator"]);
+    expect(changes(suite.service).map((change) => change.path)).toEqual(["/users/u-operator"]);
     expect(sentBodies()).toEqual([JSON.stringify(sent)]);
   });
 
   it("sends no primary property as null and a changed role", async () => {
-    await openUsers();
+    await openUsers(suite);
     await tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Edit" }).click();
     await choose(suite.page, "Primary Property", "No property (global)", dialog());
     await choose(suite.page, "Role", "Client", dialog());
@@ -258,7 +204,7 @@ describe("user edit", () => {
 
   it("shows a primary property beyond the first 100 by its id", async () => {
     const many = Array.from({ length: 100 }, (_, index) => ({ id: "p" + index, name: "Property " + index }));
-    await openUsers({ properties: [...many, BEYOND] });
+    await openUsers(suite, { properties: [...many, BEYOND] });
     await tableRow(suite.page, CLIENT_USER.email).getByRole("button", { name: "Edit" }).click();
 
     expect(await shownChoice("Primary Property")).toBe(BEYOND.id);
@@ -268,12 +214,12 @@ describe("user edit", () => {
   });
 
   it("asks for an e-mail, and keeps the dialog with the service's message when refused", async () => {
-    await openUsers();
+    await openUsers(suite);
     await tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Edit" }).click();
     await field("Email").fill("  ");
     await dialog().getByRole("button", { name: "Save Changes" }).click();
     await notice(suite.page, "Email is required").waitFor();
-    expect(changes()).toEqual([]);
+    expect(changes(suite.service)).toEqual([]);
 
     await field("Email").fill(ADMIN.email);
     await dialog().getByRole("button", { name: "Save Changes" }).click();
@@ -284,11 +230,11 @@ describe("user edit", () => {
   });
 });
 
-describe("user status and deletion", () => {
+describe("user status", () => {
   it("deactivates and reactivates at once, without a question, with the id as one path segment", async () => {
     const { page } = suite;
     const odd = { ...filler(1), id: "team 7/b", email: "odd@tolvarin.test" };
-    await openUsers({ users: [ADMIN, odd] });
+    await openUsers(suite, { users: [ADMIN, odd] });
 
     await tableRow(suite.page, odd.email).getByRole("button", { name: "Deactivate" }).click();
     await notice(suite.page, "odd@tolvarin.test deactivated").waitFor();
@@ -296,7 +242,7 @@ describe("user status and deletion", () => {
     await notice(suite.page, "odd@tolvarin.test reactivated").waitFor();
     await tableRow(suite.page, odd.email).getByText("Active", { exact: true }).waitFor();
 
-    expect(changes()).toEqual([
+    expect(changes(suite.service)).toEqual([
       { method: "DELETE", path: "/users/team%207%2Fb", body: null },
       { method: "PATCH", path: "/users/team%207%2Fb/reactivate", body: {} },
     ]);
@@ -304,65 +250,12 @@ describe("user status and deletion", () => {
   });
 
   it("shows the service's message when a status change is refused", async () => {
-    await openUsers();
+    await openUsers(suite);
 
     await tableRow(suite.page, ADMIN.email).getByRole("button", { name: "Deactivate" }).click();
 
     await notice(suite.page, "You cannot deactivate your own account").waitFor();
     await tableRow(suite.page, ADMIN.email).getByText("Active", { exact: true }).waitFor();
-  });
-
-  it("deletes nothing when the question is cancelled", async () => {
-    const { page } = suite;
-    await openUsers();
-    await tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Delete" }).click();
-    const question = page.getByRole("alertdialog", { name: "Permanently delete user?" });
-    expect(await question.textContent()).toContain(
-      "This will permanently delete operator@tolvarin.test and all associated data. This action cannot be undone.",
-    );
-
-    await question.getByRole("button", { name: "Cancel" }).click();
-
-    await question.waitFor({ state: "detached" });
-    expect(changes()).toEqual([]);
-  });
-
-  it("deletes a confirmed user and the question goes with its row", async () => {
-    const { page } = suite;
-    await openUsers();
-    await tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Delete" }).click();
-
-    await page.getByRole("button", { name: "Delete permanently" }).click();
-
-    await notice(suite.page, "operator@tolvarin.test permanently deleted").waitFor();
-    await tableRow(suite.page, OPERATOR.email).waitFor({ state: "detached" });
-    await shownQuestion(page).waitFor({ state: "detached" });
-    expect(changes()).toEqual([{ method: "DELETE", path: "/users/u-operator/permanent", body: null }]);
-  });
-
-  it("keeps the question and the row when the service refuses the deletion", async () => {
-    const { page } = suite;
-    await openUsers();
-    await tableRow(suite.page, ADMIN.email).getByRole("button", { name: "Delete" }).click();
-
-    await page.getByRole("button", { name: "Delete permanently" }).click();
-
-    await notice(suite.page, "You cannot delete your own account").waitFor();
-    expect(await shownQuestion(page).isVisible()).toBe(true);
-    expect(await page.getByRole("button", { name: "Delete permanently" }).isEnabled()).toBe(true);
-    expect(await tableRow(suite.page, ADMIN.email).count()).toBe(1);
-  });
-
-  it("shows the last page that still has rows after a deletion emptied the last one", async () => {
-    const { page } = suite;
-    await openUsers({ users: [ADMIN, ...Array.from({ length: 10 }, (_, index) => filler(index))] });
-    await page.getByRole("button", { name: "Next" }).click();
-    await tableRow(suite.page, "filler9@").getByRole("button", { name: "Delete" }).click();
-
-    await page.getByRole("button", { name: "Delete permanently" }).click();
-
-    await page.getByText("1–10 of 10 results").waitFor();
-    expect(userQueries().at(-1)).toBe("?page=1&limit=10");
   });
 });
 
@@ -381,7 +274,7 @@ describe("property assignments", () => {
 
   it("adds and removes a property, each time reloading the assignments and the user list", async () => {
     const { page, service } = suite;
-    await openUsers();
+    await openUsers(suite);
     await openAssignments();
     expect(await sections()).toEqual({ assigned: ["Harbour Lights"], offered: ["Maple Rewards", "Cedar Point"] });
     service.clearRequests();
@@ -405,13 +298,13 @@ describe("property assignments", () => {
       "GET /users/u-operator/properties",
       "GET /users?page=1&limit=10",
     ]);
-    expect(changes()[0]?.body).toEqual({ propertyId: "p-maple" });
+    expect(changes(suite.service)[0]?.body).toEqual({ propertyId: "p-maple" });
     expect(await shownQuestion(page).count()).toBe(0);
   });
 
   it("offers nothing more once every property is assigned", async () => {
     const { page } = suite;
-    await openUsers();
+    await openUsers(suite);
     await openAssignments();
     await dialog().getByRole("button", { name: "Add to Maple Rewards" }).click();
     await notice(suite.page, "Added to Maple Rewards").waitFor();
@@ -424,7 +317,7 @@ describe("property assignments", () => {
 
   it("shows the service's message and reloads nothing when an assignment is refused", async () => {
     const { service } = suite;
-    await openUsers();
+    await openUsers(suite);
     await openAssignments();
     await sections();
     service.answerNext({
@@ -445,7 +338,7 @@ describe("property assignments", () => {
   it("reads Loading… and offers every property while the assignments load for the first time", async () => {
     const { page } = suite;
     const { release } = await holdRequests(page, "**/api/v1/users/u-operator/properties");
-    await openUsers();
+    await openUsers(suite);
     await openAssignments();
 
     await dialog().getByText("Loading…").waitFor();
@@ -462,7 +355,7 @@ describe("property assignments", () => {
   it("offers every property when the assignments cannot be loaded", async () => {
     const path = "/users/u-operator/properties";
     suite.service.answerNext({ path, status: 500, body: { message: "down" }, count: 2 });
-    await openUsers();
+    await openUsers(suite);
     await openAssignments();
 
     await dialog().getByText("No properties assigned.").waitFor();

@@ -8,7 +8,7 @@ import {
   openMailItems,
   shownNames,
 } from "./mail-items-data";
-import { choose, holdRequests, installShell, notice, shownQuestion, tableLoaded, tableRow } from "./page-parts";
+import { choose, column, holdRequests, installShell, notice, shownQuestion, tableLoaded, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -114,15 +114,13 @@ describe("the mail item list's requests", () => {
     );
     await listAsked(1);
 
-    const cells = await suite.page.locator("tbody tr").evaluateAll((rows) =>
-      rows.map((row) => {
-        const cell = (n: number) => row.querySelector(`td:nth-child(${n})`);
-        const confidence = cell(6)?.firstElementChild;
-        const tone = confidence?.getAttribute("data-tone");
-        return [cell(4)?.textContent, cell(5)?.textContent, confidence?.textContent, tone];
-      }),
-    );
-    expect(cells).toEqual([
+    const [codes, cities, confidences, tones] = await Promise.all([
+      column(suite.page, "Entry Code"),
+      column(suite.page, "City"),
+      column(suite.page, "Confidence"),
+      column(suite.page, "Confidence", "data-tone"),
+    ]);
+    expect(codes.map((code, row) => [code, cities[row], confidences[row], tones[row]])).toEqual([
       ["—", "—", "96%", "green"],
       ["", "—", "80%", "yellow"],
       ["—", "—", "79%", "red"],

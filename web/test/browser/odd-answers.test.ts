@@ -6,7 +6,7 @@ import { ADMIN, signedInAs } from "./accounts";
 import { batch } from "./batches-data";
 import { useBrowserSuite } from "./harness";
 import { mailItems, PROPERTIES } from "./mail-items-data";
-import { choose, tableRow } from "./page-parts";
+import { choose, column, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -18,18 +18,6 @@ async function open(path: string, seed: Seed) {
   suite.service.seed({ users: [ADMIN], properties: PROPERTIES, ...seed });
   await signedInAs(suite, ADMIN);
   await suite.openApp(path);
-}
-
-// The texts of the column headed `header` in the first table that has one, row by row.
-function column(header: string) {
-  return suite.page.evaluate((wanted) => {
-    const table = Array.from(document.querySelectorAll("table")).find((candidate) =>
-      Array.from(candidate.querySelectorAll("thead th"), (cell) => cell.textContent?.trim()).includes(wanted),
-    );
-    if (!table) return [];
-    const index = Array.from(table.querySelectorAll("thead th"), (cell) => cell.textContent?.trim()).indexOf(wanted);
-    return Array.from(table.querySelectorAll("tbody tr"), (row) => row.querySelectorAll("td")[index]?.textContent);
-  }, header);
 }
 
 async function expectWindowIntact() {
@@ -68,7 +56,7 @@ describe("a date sent as null", () => {
   ])("reads as missing on the $list", async ({ path, header, seed }) => {
     await open(path, seed);
 
-    await expect.poll(() => column(header), { timeout: 15_000 }).toEqual(["—"]);
+    await expect.poll(() => column(suite.page, header), { timeout: 15_000 }).toEqual(["—"]);
   });
 });
 

@@ -1,6 +1,9 @@
-// Ways into the parts of a screen that most browser tests read: notifications, table rows, dialogs, selects,
-// summary cards, requests held back on their way, and a stand-in for the desktop shell's bridge.
+// Ways into the parts of a screen that most browser tests read: notifications, table rows, cells and columns,
+// dialogs, selects, summary cards, the requests that changed something, requests held back on their way, and a
+// stand-in for the desktop shell's bridge.
 import type { Locator, Page } from "playwright-core";
+
+import type { ServiceDouble } from "../service/server.mjs";
 
 // Every notification on screen.
 export function notices(page: Page): Locator {
@@ -25,9 +28,40 @@ export function cellTexts(page: Page): Promise<(string | null)[][]> {
     .evaluateAll((rows) => rows.map((row) => Array.from(row.querySelectorAll("td"), (cell) => cell.textContent)));
 }
 
+// The column headed exactly `header` in the first table that has one, row by row: each cell's text or, given
+// `attribute`, that attribute of the cell's first element (null where the element lacks it, undefined where the
+// cell has no element). No such table reads as no rows. Read in one go, so a table that renders again in between
+// cannot mix two states.
+export function column(page: Page, header: string, attribute?: string): Promise<(string | null | undefined)[]> {
+  return page.evaluate(
+    ({ header, attribute }) => {
+      const headers = (table: HTMLTableElement) =>
+        Array.from(table.querySelectorAll("thead th"), (cell) => cell.textContent?.trim());
+      const table = Array.from(document.querySelectorAll("table")).find((candidate) =>
+        headers(candidate).includes(header),
+      );
+      if (!table) return [];
+      const index = headers(table).indexOf(header);
+      return Array.from(table.querySelectorAll("tbody tr"), (row) => {
+        const cell = row.querySelectorAll("td")[index];
+        return attribute === undefined ? cell?.textContent : cell?.firstElementChild?.getAttribute(attribute);
+      });
+    },
+    { header, attribute },
+  );
+}
+
 // Waits until the table's body shows its rows rather than the placeholders of a load.
 export function tableLoaded(page: Page): Promise<void> {
   return page.locator("tbody [data-slot=skeleton]").first().waitFor({ state: "detached" });
+}
+
+// Every request that changed something (all but reads), as method, path and body, in the order sent.
+export function changes(service: ServiceDouble) {
+  return service
+    .requests()
+    .filter((request) => request.method !== "GET")
+    .map((request) => ({ method: request.method, path: request.path, body: request.body }));
 }
 
 // The dialog on screen.
