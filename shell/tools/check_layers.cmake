@@ -4,8 +4,11 @@
 # the table the build enforces. Each row names a folder of SOURCE_DIR (`shell/src/<folder>/`, or
 # `shell/src/*.cpp` for the start-up files beside main.cpp) and, in its last column, the folders it may
 # include: "nothing", "all of the above", or names of rows above it. A folder always includes itself. Every
-# `#include "..."` of every .h and .cpp is checked, resolved as the compiler does (beside the includer, then
-# from SOURCE_DIR); one that climbs with ".." is refused, since it would get past the folder names.
+# include of every C++ source and header (any of the extensions below) is checked, resolved as the compiler
+# does: `#include "..."` beside the includer, then from SOURCE_DIR; `#include <...>` from SOURCE_DIR, which
+# comes before the system's folders on the include path, so one that names a file there is the shell's own
+# and anything else is the system's. One that climbs with ".." is refused, since it would get past the folder
+# names.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -80,9 +83,11 @@ function(layer_title layer out)
 endfunction()
 
 set(faults "")
-file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+set(extensions h hh hpp hxx inc ipp tcc cpp cc cxx)
+list(TRANSFORM extensions PREPEND "${SOURCE_DIR}/*." OUTPUT_VARIABLE patterns)
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" ${patterns})
 if(NOT sources)
-  message(FATAL_ERROR "no .h or .cpp file under ${SOURCE_DIR}")
+  message(FATAL_ERROR "no C++ source or header under ${SOURCE_DIR}")
 endif()
 list(SORT sources)
 foreach(source IN LISTS sources)
@@ -100,38 +105,52 @@ foreach(source IN LISTS sources)
     endif()
     continue()
   endif()
-  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(include_line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" included "${include_line}")
-    if(included MATCHES "(^|/)\\.\\.(/|$)")
-      list(APPEND faults
-           "${source} includes \"${included}\": name the folder from shell/src instead of climbing with \"..\"")
+    if(NOT include_line MATCHES "^[ \t]*#[ \t]*include[ \t]*(\"([^\"]*)\"|<([^>]*)>)")
       continue()
     endif()
-    # As the compiler looks: beside the includer first, then from the sources' root.
+    set(written "${CMAKE_MATCH_1}")
+    set(quoted "${CMAKE_MATCH_2}")
+    set(angled "${CMAKE_MATCH_3}")
     get_filename_component(source_dir "${source}" DIRECTORY)
-    if(EXISTS "${SOURCE_DIR}/${source_dir}/${included}")
+    if(written MATCHES "^<")
+      set(included "${angled}")
+      # Only a file under the sources is the shell's own; a header the system provides is not checked.
+      if(NOT EXISTS "${SOURCE_DIR}/${included}" AND NOT included MATCHES "(^|/)\\.\\.(/|$)")
+        continue()
+      endif()
+    else()
+      set(included "${quoted}")
+    endif()
+    if(included MATCHES "(^|/)\\.\\.(/|$)")
+      list(APPEND faults
+           "${source} includes ${written}: name the folder from shell/src instead of climbing with \"..\"")
+      continue()
+    endif()
+    # As the compiler looks: a quoted name beside the includer first, then from the sources' root.
+    if(written MATCHES "^\"" AND EXISTS "${SOURCE_DIR}/${source_dir}/${included}")
       set(target "${layer}")
     elseif(included MATCHES "^([^/]+)/")
       set(target "${CMAKE_MATCH_1}")
     elseif(EXISTS "${SOURCE_DIR}/${included}")
       set(target ".")
     else()
-      list(APPEND faults "${source} includes \"${included}\": no such file beside it or among the sources")
+      list(APPEND faults "${source} includes ${written}: no such file beside it or among the sources")
       continue()
     endif()
     if(target STREQUAL layer)
       continue()
     endif()
     if(NOT target IN_LIST layers)
-      list(APPEND faults "${source} includes \"${included}\": ${target}/ is no folder of the layers table")
+      list(APPEND faults "${source} includes ${written}: ${target}/ is no folder of the layers table")
     elseif(NOT target IN_LIST allowed_${layer})
       if(allowed_${layer})
         string(REPLACE ";" ", " may "${allowed_${layer}}")
       else()
         set(may "nothing")
       endif()
-      list(APPEND faults "${source} includes \"${included}\": ${title} may include ${may}")
+      list(APPEND faults "${source} includes ${written}: ${title} may include ${may}")
     endif()
   endforeach()
 endforeach()
