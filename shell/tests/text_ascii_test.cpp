@@ -41,6 +41,13 @@ TEST(TextAscii, FoldsOnlyAsciiCapitals) {
     EXPECT_FALSE(ascii_equal_ignoring_case("I", "\xC4\xB1"));
 }
 
+TEST(TextAscii, FindsAPrefixWhateverTheCaseOfItsAsciiLetters) {
+    EXPECT_TRUE(ascii_starts_with_ignoring_case("Application/JSON; charset=utf-8", "application/json"));
+    EXPECT_TRUE(ascii_starts_with_ignoring_case("anything", ""));
+    EXPECT_FALSE(ascii_starts_with_ignoring_case("application/js", "application/json"));
+    EXPECT_FALSE(ascii_starts_with_ignoring_case("\xC4\xB0MAGE", "image"));
+}
+
 TEST(TextAscii, TrimsOnlyTheGivenBlanksAtEitherEnd) {
     EXPECT_EQ(trim(" \tapplication/json \t", " \t"), "application/json");
     EXPECT_EQ(trim("\r\n null \n", " \t\r\n"), "null");

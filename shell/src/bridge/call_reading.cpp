@@ -1,9 +1,9 @@
 #include "bridge/call_reading.h"
 
 #include "bridge/dispatch.h"
+#include "text/ascii_case.h"
 
 #include <algorithm>
-#include <strings.h>
 #include <utility>
 
 namespace tolvarin {
@@ -15,9 +15,8 @@ bool json_body(const SchemeRequest& request) {
     constexpr std::string_view json_type = "application/json";
     return std::ranges::any_of(request.headers, [&](const auto& header) {
         const auto& [name, value] = header;
-        return name.size() == 12 && strncasecmp(name.c_str(), "content-type", 12) == 0 &&
-               value.size() >= json_type.size() &&
-               strncasecmp(value.c_str(), json_type.data(), json_type.size()) == 0;
+        return ascii_equal_ignoring_case(name, "content-type") &&
+               ascii_starts_with_ignoring_case(value, json_type);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/gtk/engine_downloads.h"
 
+#include "text/ascii_case.h"
+
 #include <libsoup/soup.h>
 
 namespace tolvarin {
@@ -25,7 +27,7 @@ bool asks_to_be_saved(WebKitURIResponse* response) {
     if (!soup_message_headers_get_content_disposition(headers, &disposition, nullptr)) {
         return false;
     }
-    const bool attachment = g_ascii_strcasecmp(disposition, "attachment") == 0;
+    const bool attachment = ascii_equal_ignoring_case(disposition, "attachment");
     g_free(disposition);
     return attachment;
 }

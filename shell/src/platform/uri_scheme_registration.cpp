@@ -4,6 +4,7 @@
 #include "platform/gtk/body_reading.h"
 #include "platform/gtk/committed_page.h"
 #include "platform/gtk/gobject_ptr.h"
+#include "text/ascii_case.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +12,6 @@
 #include <libsoup/soup.h>
 #include <memory>
 #include <optional>
-#include <strings.h>
 
 namespace tolvarin {
 namespace {
@@ -58,7 +58,7 @@ void finish(WebKitURISchemeRequest* request, UriSchemeAnswer answer) {
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     for (const auto& [name, value] : answer.headers) {
         soup_message_headers_append(headers, name.c_str(), value.c_str());
-        if (strcasecmp(name.c_str(), "Content-Type") == 0) {
+        if (ascii_equal_ignoring_case(name, "Content-Type")) {
             webkit_uri_scheme_response_set_content_type(response.get(), value.c_str());
         }
     }
@@ -97,7 +97,7 @@ HeaderList request_headers(WebKitURISchemeRequest* request) {
 
 std::optional<std::uint64_t> declared_length(const HeaderList& headers) {
     for (const auto& [name, value] : headers) {
-        if (strcasecmp(name.c_str(), "Content-Length") == 0) {
+        if (ascii_equal_ignoring_case(name, "Content-Length")) {
             std::uint64_t length = 0;
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
             if (error == std::errc{} && end == value.data() + value.size()) {

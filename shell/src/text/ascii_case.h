@@ -29,4 +29,7 @@ std::string ascii_lowercase(std::string_view text);
 // Whether `a` and `b` are the same text once their ASCII capitals are made small.
 bool ascii_equal_ignoring_case(std::string_view a, std::string_view b);
 
+// Whether `text` begins with `prefix` once the ASCII capitals of both are made small.
+bool ascii_starts_with_ignoring_case(std::string_view text, std::string_view prefix);
+
 } // namespace tolvarin
