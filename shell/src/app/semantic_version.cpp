@@ -23,7 +23,9 @@ bool all_digits(std::string_view text) {
 }
 
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string result = "\"";
+    result.append(text).append("\"");
+    return result;
 }
 
 // A version number: decimal digits, no leading zero unless it is "0", within 64 bits.

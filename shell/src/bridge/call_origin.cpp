@@ -48,7 +48,7 @@ std::optional<std::string> origin_of_address(std::string_view address) {
     }
     std::string origin = scheme + "://" + ascii_lowercase(host);
     if (!port.empty() && port != default_port(scheme)) {
-        origin += ":" + std::string(port);
+        origin.append(":").append(port);
     }
     return origin;
 }
