@@ -16,7 +16,6 @@
 #include "platform/shell_menus.h"
 #include "platform/shell_windows.h"
 
-#include <cstdlib>
 #include <memory>
 
 namespace tolvarin {
@@ -105,8 +104,11 @@ void run_application(const EmbeddedFiles& files) {
 
     const CommandBridge bridge{manager.dispatch_targets(), *channel, windows};
     int open_count = 0;
-    const int exit_code = loop->run([&] { open_windows(manager, bridge, windows, *loop, open_count); });
-    std::_Exit(exit_code);
+    loop->run([&] { open_windows(manager, bridge, windows, *loop, open_count); });
+    // The window is closed or the process was asked to end: what the command groups must not leave behind
+    // goes now, without waiting for the work still under way, which ends with the process.
+    manager.groups().end_all();
+    loop->end_process();
 }
 
 } // namespace tolvarin

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,11 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <mutex>
+#include <numeric>
+#include <sched.h>
 #include <set>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -74,7 +79,7 @@ class FsWriteFile : public ::testing::Test {
             on_scope_check();
             return is_path_allowed(downloads_scope(), checked, folder_variables(*folders));
         };
-        return open_file_body_sink(call, folders, in_downloads, std::move(runner));
+        return open_file_body_sink(call, folders, in_downloads, std::move(runner), names);
     }
 
     CommandResult write(std::optional<std::string> path, Payload body,
@@ -92,7 +97,7 @@ class FsWriteFile : public ::testing::Test {
         const PathScopeCheck in_downloads = [&variables](const std::string& path) {
             return is_path_allowed(downloads_scope(), path, variables);
         };
-        return fs_write_file(call, *folders, in_downloads);
+        return fs_write_file(call, *folders, in_downloads, names);
     }
 
     static CommandResult null_answer() { return nlohmann::json(nullptr); }
@@ -101,6 +106,7 @@ class FsWriteFile : public ::testing::Test {
     fs::path downloads;
     fs::path outside;
     std::shared_ptr<const FolderResolver> folders;
+    std::shared_ptr<PendingNames> names = std::make_shared<PendingNames>(); // ended by the program's end
 };
 
 TEST_F(FsWriteFile, WritesUnderTheDecodedName) {
@@ -807,6 +813,267 @@ TEST_F(FsWriteFile, AFailedWriteLeavesTheFileAsItWasAndNothingBeside) {
             }
             EXPECT_EQ(names_in(downloads), before) << label;
         }
+    }
+}
+
+// A call of write_file for `name` in Downloads, as the page sends it.
+CommandCall write_call(const std::string& name) {
+    CommandCall call;
+    call.key = "plugin:fs|write_file";
+    call.headers = {{"path", name}, {"options", R"({"baseDir":7})"}};
+    return call;
+}
+
+// A folder takes the target's name while the new bytes are written, after the target was looked at: the
+// replacement must not hide the folder under a passing name and answer as if it had written the file.
+TEST_F(FsWriteFile, RefusesAndPutsBackAFolderThatTookTheNameWhileTheBytesWereWritten) {
+    const Bytes body = every_byte_value(3000);
+    const auto variables = folder_variables(*folders);
+    const PathScopeCheck in_downloads = [&variables](const std::string& path) {
+        return is_path_allowed(downloads_scope(), path, variables);
+    };
+    for (const Disk disk : {Disk::unnamed_files, Disk::no_unnamed_files}) {
+        for (const bool replaces : {true, false}) {
+            const std::string name = replaces ? "replaced.csv" : "new.csv";
+            const std::string label = name + " " + name_of(disk);
+            const fs::path target = downloads / name;
+            if (replaces) {
+                std::ofstream(target) << "old";
+            }
+            CommandResult result;
+            ASSERT_TRUE(run_on(disk, [&] {
+                auto checked = checked_target(write_call(name), *folders, in_downloads);
+                ASSERT_TRUE(checked) << checked.error();
+                auto existing = look_at_target(*checked);
+                ASSERT_TRUE(existing) << existing.error();
+                result = write_content(*checked, std::move(*existing), names, [&](int fd) {
+                    fs::remove(target);
+                    fs::create_directory(target);
+                    std::ofstream(target / "kept.txt") << "the user's";
+                    return write_all(fd, body);
+                });
+            })) << "this system cannot refuse unnamed files to a test";
+            EXPECT_EQ(told(result), "failed to open file at path: " + target.string() +
+                                        " with error: Is a directory (os error 21)")
+                << label;
+            EXPECT_TRUE(fs::is_directory(target)) << label;
+            EXPECT_EQ(read_text(target / "kept.txt"), "the user's") << label;
+            EXPECT_EQ(names_in(downloads), std::set<std::string>{name}) << label;
+            fs::remove_all(target);
+        }
+    }
+}
+
+// The program ends (its window closed, or SIGTERM) while writes are under way: it does not wait for them, and
+// leaves each target as it was and nothing beside, as does a write whose parts stop coming.
+TEST_F(FsWriteFile, TheProgramsEndLeavesTheTargetOfEveryUnfinishedWriteAsItWasAndNothingBeside) {
+    const Bytes body = every_byte_value(3000);
+    const auto variables = folder_variables(*folders);
+    const PathScopeCheck in_downloads = [&variables](const std::string& path) {
+        return is_path_allowed(downloads_scope(), path, variables);
+    };
+    enum class Way { whole_under_way, in_parts_under_way, in_parts_abandoned, whole_after_the_end };
+    const std::vector<std::pair<Way, std::string>> ways = {
+        {Way::whole_under_way, "whole, under way"},
+        {Way::in_parts_under_way, "in parts, under way"},
+        {Way::in_parts_abandoned, "in parts, abandoned without an end"},
+        {Way::whole_after_the_end, "whole, after the end"},
+    };
+    for (const Disk disk : {Disk::unnamed_files, Disk::no_unnamed_files}) {
+        for (const auto& [way, what] : ways) {
+            const std::string label = what + " " + name_of(disk);
+            const fs::path target = downloads / "report.csv";
+            std::ofstream(target) << "old";
+            names = std::make_shared<PendingNames>();
+            std::optional<CommandResult> result;
+            ASSERT_TRUE(run_on(disk, [&] {
+                switch (way) {
+                case Way::whole_under_way: {
+                    auto checked = checked_target(write_call("report.csv"), *folders, in_downloads);
+                    ASSERT_TRUE(checked) << checked.error();
+                    auto existing = look_at_target(*checked);
+                    ASSERT_TRUE(existing) << existing.error();
+                    result = write_content(*checked, std::move(*existing), names, [&](int fd) {
+                        auto half = write_all(fd, std::span(body).first(1000));
+                        names->end();
+                        return half ? write_all(fd, std::span(body).subspan(1000)) : half;
+                    });
+                    break;
+                }
+                case Way::in_parts_under_way: {
+                    const auto sink = sink_for("report.csv");
+                    ASSERT_NE(sink, nullptr);
+                    put_parts(*sink, body, 1000, {1, 2});
+                    names->end();
+                    put_parts(*sink, body, 1000, {0});
+                    result = write("report.csv", SunkBytes{sink});
+                    break;
+                }
+                case Way::in_parts_abandoned:
+                    put_parts(*sink_for("report.csv"), body, 1000, {0, 2});
+                    break;
+                case Way::whole_after_the_end:
+                    names->end();
+                    result = write("report.csv", body);
+                    break;
+                }
+            })) << "this system cannot refuse unnamed files to a test";
+            if (result) {
+                EXPECT_FALSE(*result) << label << ": " << told(*result);
+            }
+            EXPECT_EQ(read_text(target), "old") << label;
+            EXPECT_EQ(names_in(downloads), std::set<std::string>{"report.csv"}) << label;
+        }
+    }
+}
+
+// An ext4 file system of its own on a loop device over an image file, mounted in a mount namespace that only
+// this thread and what it starts see: however the test ends, the end of its process takes the mount with it,
+// and the loop device goes with its last mount.
+class Ext4Disk {
+  public:
+    // Nothing, and why, where this process may not make one.
+    static std::expected<Ext4Disk, std::string> make(const fs::path& image, const fs::path& at) {
+        if (::geteuid() != 0) {
+            return std::unexpected("mounting a file system needs root");
+        }
+        if (!fs::exists("/dev/loop-control")) {
+            return std::unexpected("this machine has no loop devices");
+        }
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            return std::unexpected("no mount namespace of its own: " + system_error_text(errno));
+        }
+        std::ofstream(image).close();
+        fs::resize_file(image, 64 * 1024 * 1024);
+        Ext4Disk disk(image, at);
+        if (!run_command("mkfs.ext4 -q -F " + quoted(image.string()))) {
+            return std::unexpected("mkfs.ext4 failed");
+        }
+        return disk;
+    }
+    Ext4Disk(Ext4Disk&& other) noexcept
+        : image_(other.image_), at_(other.at_), mounted_(std::exchange(other.mounted_, false)) {}
+    Ext4Disk(const Ext4Disk&) = delete;
+    Ext4Disk& operator=(const Ext4Disk&) = delete;
+    Ext4Disk& operator=(Ext4Disk&&) = delete;
+    ~Ext4Disk() {
+        if (mounted_) {
+            ::umount2(at_.c_str(), MNT_DETACH);
+        }
+    }
+
+    ::testing::AssertionResult mount() {
+        if (!run_command("mount -o loop " + quoted(image_.string()) + " " + quoted(at_.string()))) {
+            return ::testing::AssertionFailure() << "cannot mount " << image_;
+        }
+        mounted_ = true;
+        return ::testing::AssertionSuccess();
+    }
+
+    // Stops the file system as a power cut would: from here on nothing more reaches the disk, not even what
+    // its journal holds in memory. What is on the disk is then what a restart finds.
+    ::testing::AssertionResult cut_power() {
+        // The kernel's own numbers for ext4's shutdown request and its flag "do not flush the log".
+        constexpr unsigned long shutdown = _IOR('X', 125, std::uint32_t);
+        std::uint32_t no_log_flush = 0x2;
+        const FileDescriptor folder(::open(at_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder || ::ioctl(folder.get(), shutdown, &no_log_flush) != 0) {
+            return ::testing::AssertionFailure()
+                   << "cannot shut the file system down: " << std::strerror(errno);
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult unmount() {
+        if (::umount2(at_.c_str(), 0) != 0 && ::umount2(at_.c_str(), MNT_DETACH) != 0) {
+            return ::testing::AssertionFailure() << "cannot unmount: " << std::strerror(errno);
+        }
+        mounted_ = false;
+        return ::testing::AssertionSuccess();
+    }
+
+  private:
+    Ext4Disk(fs::path image, fs::path at) : image_(std::move(image)), at_(std::move(at)) {}
+
+    static std::string quoted(const std::string& text) { return "'" + text + "'"; }
+    static bool run_command(const std::string& command) {
+        return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    }
+
+    fs::path image_;
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+// Whether the file holds one of the two contents, whole.
+::testing::AssertionResult holds_one_of(const fs::path& file, const Bytes& old, const Bytes& fresh) {
+    if (holds(file, old) || holds(file, fresh)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "neither the old bytes nor the new: " << holds(file, fresh).message();
+}
+
+// The power goes a few seconds after the exports were answered: once the journal has recorded the new names
+// (ext4 commits it every few seconds), while data written without a flush may still wait in memory (for
+// about thirty). A name must never reach the disk before the bytes it names.
+TEST_F(FsWriteFile, AfterAPowerCutAReplacedFileHoldsItsOldBytesOrItsNewOnesWhole) {
+    auto disk = Ext4Disk::make(root / "disk.img", downloads);
+    if (!disk) {
+        GTEST_SKIP() << "no power cut: " << disk.error();
+    }
+    ASSERT_TRUE(disk->mount());
+    constexpr std::size_t MiB = 1024 * 1024;
+    struct Case {
+        std::string name;
+        Path path;
+        Disk disk;
+        std::size_t size;
+    };
+    const std::vector<Case> cases = {
+        {"report.csv", Path::whole, Disk::unnamed_files, 1 * MiB},
+        {"big.csv", Path::in_parts, Disk::unnamed_files, 6 * MiB},
+        {"report-share.csv", Path::whole, Disk::no_unnamed_files, 1 * MiB},
+        {"big-share.csv", Path::in_parts, Disk::no_unnamed_files, 6 * MiB},
+    };
+    // The old files, on the disk for good.
+    for (const auto& each : cases) {
+        const Bytes old(each.size, 'o');
+        std::ofstream(downloads / each.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+    }
+    {
+        const FileDescriptor folder(::open(downloads.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_EQ(::syncfs(folder.get()), 0);
+    }
+    for (const auto& [name, path, on, size] : cases) {
+        const Bytes body = every_byte_value(size);
+        CommandResult result;
+        ASSERT_TRUE(run_on(on, [&] {
+            if (path == Path::whole) {
+                result = write(name, body);
+            } else {
+                const auto sink = sink_for(name);
+                ASSERT_NE(sink, nullptr);
+                std::vector<std::size_t> order(size / MiB);
+                std::iota(order.rbegin(), order.rend(), 0);
+                put_parts(*sink, body, MiB, order);
+                result = write(name, SunkBytes{sink});
+            }
+        })) << "this system cannot refuse unnamed files to a test";
+        EXPECT_EQ(told(result), told(null_answer())) << name;
+    }
+    // The journal records the names now rather than in a few seconds; the data is not asked for.
+    {
+        const FileDescriptor folder(::open(downloads.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_EQ(::fsync(folder.get()), 0);
+    }
+    ASSERT_TRUE(disk->cut_power());
+    ASSERT_TRUE(disk->unmount());
+    ASSERT_TRUE(disk->mount());
+    for (const auto& each : cases) {
+        EXPECT_TRUE(holds_one_of(downloads / each.name, Bytes(each.size, 'o'), every_byte_value(each.size)))
+            << each.name;
     }
 }
 

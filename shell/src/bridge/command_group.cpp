@@ -75,6 +75,17 @@ const CommandHandler* CommandGroup::find(std::string_view command) const {
     return find_named(commands_, command);
 }
 
+CommandGroup& CommandGroup::add_end_step(std::function<void()> step) {
+    end_steps_.push_back(std::move(step));
+    return *this;
+}
+
+void CommandGroup::end() const {
+    for (const auto& step : end_steps_) {
+        step();
+    }
+}
+
 std::vector<std::string> CommandGroup::command_names() const {
     std::vector<std::string> names;
     for (const auto& [name, handler] : commands_) {

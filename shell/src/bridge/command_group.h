@@ -50,6 +50,11 @@ class CommandGroup {
     const BodyAdmission* find_body_admission(std::string_view command) const;
     // The names of its commands, in name order.
     std::vector<std::string> command_names() const;
+    // Adds a step to run when the program ends, before the process does (CommandGroupStore::end_all): the
+    // process tears nothing down, so what a group must not leave behind it takes away here.
+    CommandGroup& add_end_step(std::function<void()> step);
+    // Runs its end steps, in the order they were added.
+    void end() const;
 
   private:
     std::string name_;
@@ -57,6 +62,7 @@ class CommandGroup {
     std::map<std::string, CommandHandler, std::less<>> commands_;
     std::map<std::string, BodySinkOpener, std::less<>> sinks_;
     std::map<std::string, BodyAdmission, std::less<>> admissions_;
+    std::vector<std::function<void()>> end_steps_;
 };
 
 } // namespace tolvarin

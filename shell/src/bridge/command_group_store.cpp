@@ -43,4 +43,15 @@ std::vector<std::string> CommandGroupStore::page_scripts() const {
     return scripts;
 }
 
+void CommandGroupStore::end_all() const {
+    std::vector<std::shared_ptr<const CommandGroup>> groups;
+    {
+        std::shared_lock lock(mutex_);
+        groups = groups_;
+    }
+    for (const auto& group : groups) {
+        group->end();
+    }
+}
+
 } // namespace tolvarin

@@ -25,6 +25,9 @@ class CommandGroupStore {
     // The page scripts of the groups that have one, in registration order.
     std::vector<std::string> page_scripts() const;
 
+    // The program ends: runs every group's end steps, in registration order, without holding the lock.
+    void end_all() const;
+
   private:
     mutable std::shared_mutex mutex_;
     std::vector<std::shared_ptr<const CommandGroup>> groups_;

@@ -9,11 +9,13 @@ namespace tolvarin {
 
 CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolver> folders) {
     CommandGroup group("fs");
-    group.add("write_file", answer_in_background(runner, [folders](const CommandCall& call) {
+    auto names = std::make_shared<PendingNames>();
+    group.add("write_file", answer_in_background(runner, [folders, names](const CommandCall& call) {
                   const FolderVariables variables = folder_variables(*folders);
-                  return fs_write_file(call, *folders, [&](const std::string& path) {
-                      return is_path_allowed(call.scopes, path, variables);
-                  });
+                  return fs_write_file(
+                      call, *folders,
+                      [&](const std::string& path) { return is_path_allowed(call.scopes, path, variables); },
+                      names);
               }));
     // A body bound outside the scope is refused before any of it is read. Its path is judged as written,
     // against the folders both as named and with their links followed (Downloads may itself be a link), and
@@ -30,15 +32,16 @@ CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolv
             const auto named = named_path(call, *folders);
             return std::unexpected(named ? forbidden(named->first) : named.error());
         });
-    group.add_body_sink("write_file", [folders, runner](const CommandCall& call, std::uint64_t) {
+    group.add_body_sink("write_file", [folders, runner, names](const CommandCall& call, std::uint64_t) {
         // The folders are looked at where the check runs: on a worker thread.
         return open_file_body_sink(
             call, folders,
             [folders, scopes = call.scopes](const std::string& path) {
                 return is_path_allowed(scopes, path, folder_variables(*folders));
             },
-            runner);
+            runner, names);
     });
+    group.add_end_step([names] { names->end(); });
     return group;
 }
 

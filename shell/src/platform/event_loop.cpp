@@ -1,5 +1,8 @@
 #include "platform/event_loop.h"
 
+#include <csignal>
+#include <cstdlib>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -22,6 +25,14 @@ void free_posted_task(gpointer data) {
 struct EventLoop::State {
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     int exit_code = 0;
+    int ending_signal = 0; // none: the loop ended by quit()
+
+    template <int Signal> static gboolean end_by(gpointer data) {
+        auto* state = static_cast<State*>(data);
+        state->ending_signal = Signal;
+        g_main_loop_quit(state->loop);
+        return G_SOURCE_REMOVE;
+    }
 
     State() = default;
     State(const State&) = delete;
@@ -48,12 +59,26 @@ EventLoop::EventLoop(EventLoop&&) noexcept = default;
 EventLoop& EventLoop::operator=(EventLoop&&) noexcept = default;
 EventLoop::~EventLoop() = default;
 
-int EventLoop::run(std::function<void()> on_ready) {
+void EventLoop::run(std::function<void()> on_ready) {
     // High priority, so that it runs before anything the window system or a web process queues meanwhile.
     g_idle_add_full(G_PRIORITY_HIGH, run_posted_task, std::make_unique<Task>(std::move(on_ready)).release(),
                     free_posted_task);
+    // A request to end is taken on the loop, where ending the program is safe, rather than in a handler.
+    g_unix_signal_add(SIGTERM, State::end_by<SIGTERM>, state_.get());
+    g_unix_signal_add(SIGINT, State::end_by<SIGINT>, state_.get());
     g_main_loop_run(state_->loop);
-    return state_->exit_code;
+}
+
+void EventLoop::end_process() const {
+    if (const int signal = state_->ending_signal; signal != 0) {
+        std::signal(signal, SIG_DFL);
+        sigset_t taken;
+        sigemptyset(&taken);
+        sigaddset(&taken, signal);
+        pthread_sigmask(SIG_UNBLOCK, &taken, nullptr);
+        std::raise(signal);
+    }
+    std::_Exit(state_->exit_code);
 }
 
 void EventLoop::quit(int exit_code) {

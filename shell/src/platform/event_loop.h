@@ -25,10 +25,15 @@ class EventLoop {
     EventLoop& operator=(EventLoop&&) noexcept;
     ~EventLoop();
 
-    // Runs until quit(); on_ready runs once as the loop starts, before any other event is handled. Returns
-    // the code given to quit().
-    int run(std::function<void()> on_ready);
+    // Runs until quit(), or until the process is asked to end (SIGTERM, SIGINT); on_ready runs once as the
+    // loop starts, before any other event is handled.
+    void run(std::function<void()> on_ready);
     void quit(int exit_code);
+
+    // Ends the process the way the loop ended: with the code given to quit(), or by the signal that asked
+    // for the end, taken now as the system takes it, so that whoever started the program learns of it as
+    // ever. Tears nothing down.
+    [[noreturn]] void end_process() const;
 
   private:
     struct State;

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
-import { mkdir, readdir, readFile, statfs, writeFile } from "node:fs/promises";
+import { execFile, spawn } from "node:child_process";
+import { mkdir, readdir, readFile, stat, statfs, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, describe, it } from "node:test";
 import { promisify } from "node:util";
@@ -131,4 +131,95 @@ describe("an export onto something other than a file", () => {
     assert.equal(outcome.resolved, null, JSON.stringify(outcome));
     assert.ok((await readFile(path.join(downloads, "after.csv"))).equals(sent(1000)));
   });
+});
+
+// Starts writing `size` bytes into Downloads/<name> through the bridge, as an export does, and returns at once.
+const startWriteScript = `
+  const [name, size] = arguments;
+  window.__TOLVARIN_BRIDGE__.invoke("plugin:fs|write_file", new Uint8Array(size).fill(42), {
+    headers: { path: encodeURIComponent(name), options: JSON.stringify({ baseDir: 7 }) },
+  }).catch(() => {});`;
+
+const fuseMagic = 0x65735546;
+
+// Shows `source` at `folder` through bindfs, a FUSE file system, which has no unnamed files: the bytes of an
+// export then wait under a passing name beside their target. { bindfs, unmount } or { skip: why }.
+async function mountThroughFuse(source, folder) {
+  if (process.getuid?.() !== 0) return { skip: "needs root to mount Downloads through FUSE" };
+  const bindfs = spawn("bindfs", ["-f", source, folder], { stdio: ["ignore", "ignore", "pipe"] });
+  let output = "";
+  bindfs.stderr.on("data", (chunk) => (output += chunk));
+  const failed = new Promise((resolve) => {
+    bindfs.once("error", (error) => resolve(error.message));
+    bindfs.once("exit", (code) => resolve(`bindfs ended with ${code}: ${output}`));
+  });
+  const mounted = waitUntil(async () => (await statfs(folder)).type === fuseMagic, { message: "bindfs" });
+  const outcome = await Promise.race([mounted.then(() => null, (error) => error.message), failed]);
+  if (outcome !== null) return { skip: `cannot mount Downloads through bindfs: ${outcome}` };
+  const unmount = async () => {
+    // Never leave it stopped: the mount would hang whoever looks at it.
+    bindfs.kill("SIGCONT");
+    await run("umount", ["-l", folder]).catch(() => {});
+    bindfs.kill();
+  };
+  return { bindfs, unmount };
+}
+
+describe("an export under way when the program ends", () => {
+  // How the program is asked to end, and how its process then ends.
+  const ends = [
+    { way: "the window is closed", end: (app) => app.closeWindow().catch(() => {}), exit: { code: 0, signal: null } },
+    ...["SIGTERM", "SIGINT"].map((signal) => ({
+      way: signal,
+      end: (app) => process.kill(app.pid, signal),
+      exit: { code: null, signal },
+    })),
+  ];
+  for (const { way, end, exit } of ends) {
+    it(`leaves only the old file, untouched, when ${way}`, async (t) => {
+      const home = await makeHome();
+      const downloads = path.join(home, "Downloads");
+      const source = path.join(home, "downloads-on-disk");
+      await mkdir(downloads);
+      await mkdir(source);
+      const report = path.join(source, "report.csv");
+      const old = Buffer.alloc(512 * KiB, "old report;");
+      await writeFile(report, old);
+      const before = await stat(report);
+      const fuse = await mountThroughFuse(source, downloads);
+      if (fuse.skip) {
+        t.skip(fuse.skip);
+        return;
+      }
+      let app;
+      try {
+        app = await startProgram({ home, launch: "self" });
+        await app.waitFor(rendered, { message: "the web client" });
+        await app.execute(startWriteScript, "report.csv", 160 * MiB);
+        await waitUntil(async () => (await readdir(source)).some((name) => name.endsWith(".part")), {
+          message: "the export's bytes going into a file beside report.csv",
+        });
+        // The file system stands still while the request to end reaches the program, so the export cannot
+        // finish first; once it moves again, the program acts on the request long before the rest of the
+        // 160 MiB could be written.
+        fuse.bindfs.kill("SIGSTOP");
+        let ending;
+        try {
+          ending = end(app);
+          await new Promise((resolve) => setTimeout(resolve, 500));
+        } finally {
+          fuse.bindfs.kill("SIGCONT");
+        }
+        await ending;
+        assert.deepEqual(await app.exited, exit, app.output());
+        assert.deepEqual(await readdir(source), ["report.csv"]);
+        assert.ok((await readFile(report)).equals(old), "report.csv changed");
+        const after = await stat(report);
+        assert.deepEqual([after.ino, after.mtimeMs], [before.ino, before.mtimeMs]);
+      } finally {
+        await app?.stop();
+        await fuse.unmount();
+      }
+    });
+  }
 });

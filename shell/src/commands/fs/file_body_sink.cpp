@@ -21,15 +21,15 @@ namespace {
 // can be opened there, the parts are kept in memory and written as a whole body is.
 class TempFileSink : public BodySink {
   public:
-    explicit TempFileSink(TaskRunner runner)
-        : state_(std::make_shared<State>()), runner_(std::move(runner)) {}
+    TempFileSink(TaskRunner runner, std::shared_ptr<PendingNames> names)
+        : state_(std::make_shared<State>()), runner_(std::move(runner)), names_(std::move(names)) {}
 
     void open(CommandCall call, std::shared_ptr<const FolderResolver> folders, PathScopeCheck in_scope) {
         runner_([state = state_, call = std::move(call), folders = std::move(folders),
-                 in_scope = std::move(in_scope)] {
+                 in_scope = std::move(in_scope), names = names_] {
             std::optional<PendingFile> file;
             if (auto target = checked_target(call, *folders, in_scope)) {
-                if (auto opened = PendingFile::open(target->folder.get(), target->name,
+                if (auto opened = PendingFile::open(names, target->folder.get(), target->name,
                                                     new_file_mode(target->options))) {
                     file.emplace(std::move(*opened));
                 }
@@ -83,7 +83,7 @@ class TempFileSink : public BodySink {
             for (const auto& [offset, part] : state_->kept) {
                 bytes.emplace_back(part);
             }
-            return write_content(target, std::move(*existing),
+            return write_content(target, std::move(*existing), names_,
                                  [&bytes](int fd) { return write_all(fd, bytes); });
         }
         PendingFile& written = *state_->file;
@@ -96,7 +96,7 @@ class TempFileSink : public BodySink {
             }
             return placed;
         }
-        return write_content(target, std::move(*existing),
+        return write_content(target, std::move(*existing), names_,
                              [&written](int fd) { return copy_all(written.get(), fd); });
     }
 
@@ -147,19 +147,21 @@ class TempFileSink : public BodySink {
 
     std::shared_ptr<State> state_;
     TaskRunner runner_;
+    std::shared_ptr<PendingNames> names_;
 };
 
 } // namespace
 
 std::shared_ptr<BodySink> open_file_body_sink(const CommandCall& call,
                                               std::shared_ptr<const FolderResolver> folders,
-                                              PathScopeCheck in_scope, TaskRunner runner) {
+                                              PathScopeCheck in_scope, TaskRunner runner,
+                                              std::shared_ptr<PendingNames> names) {
     // Only what the headers tell is judged here; the folder and the file are looked at on a worker thread.
     const auto options = write_options_from_header(call.headers);
     if (!path_from_header(call.headers) || !options || !replaces_whole_file(*options)) {
         return nullptr;
     }
-    auto sink = std::make_shared<TempFileSink>(std::move(runner));
+    auto sink = std::make_shared<TempFileSink>(std::move(runner), std::move(names));
     sink->open(call, std::move(folders), std::move(in_scope));
     return sink;
 }

@@ -14,9 +14,11 @@ namespace tolvarin {
 // checks, or whose folder takes no new file, has its parts kept until fs_write_file, given the sunk body,
 // writes or refuses it as a whole body. Nothing for a call that does not replace a whole file
 // or whose headers are refused: its body is then kept and written as usual. `in_scope` is asked on `runner`.
+// The passing name of its pending file, if it has one, is recorded in `names`.
 std::shared_ptr<BodySink> open_file_body_sink(const CommandCall& call,
                                               std::shared_ptr<const FolderResolver> folders,
-                                              PathScopeCheck in_scope, TaskRunner runner);
+                                              PathScopeCheck in_scope, TaskRunner runner,
+                                              std::shared_ptr<PendingNames> names);
 
 // Puts a body that went to a sink of open_file_body_sink in the target's place, once all its parts are
 // written (it waits for them): runs on a worker thread. Refuses a body from any other sink.

@@ -11,44 +11,79 @@ namespace {
 // A name nothing else in the folder has yet, hidden, so a file manager showing the folder passes over it.
 std::string passing_name(const std::string& name) {
     std::random_device random;
-    return "." + name.substr(0, 200) + "." + std::to_string(random()) + ".part";
+    std::string passing = ".";
+    passing.append(name, 0, 200).append(".").append(std::to_string(random())).append(".part");
+    return passing;
 }
 
 constexpr int name_attempts = 8;
 
-// Moves `from` in `from_folder` to `name` in `folder`, in place of whatever has that name.
-std::expected<void, int> move_over(int from_folder, const std::string& from, int folder,
-                                   const std::string& name) {
+// A replacement that did not happen: the system error, and whether the passing name still holds the new file
+// (false when what had the target's name could not be put back and now has the passing name instead).
+struct NotReplaced {
+    int error;
+    bool passing_is_new = true;
+};
+
+// Gives `from` in `from_folder` the name `name` in `folder` (the same folder), in place of whatever has it.
+std::expected<void, NotReplaced> move_over(int from_folder, const std::string& from, int folder,
+                                           const std::string& name) {
     // A rename over an existing file makes some file systems write the new file's data out first (measured
-    // at 30 ms for 50 MiB); swapping the two names and then removing the old file does not.
-    if (::renameat2(from_folder, from.c_str(), folder, name.c_str(), RENAME_EXCHANGE) == 0) {
-        ::unlinkat(from_folder, from.c_str(), 0);
+    // at 30 ms for 50 MiB); swapping the two names and then removing the old file does not, and it shows
+    // what had the name before anything of it is removed.
+    if (::renameat2(from_folder, from.c_str(), folder, name.c_str(), RENAME_EXCHANGE) != 0) {
+        if (::renameat(from_folder, from.c_str(), folder, name.c_str()) != 0) {
+            return std::unexpected(NotReplaced{errno});
+        }
         return {};
     }
-    if (::renameat(from_folder, from.c_str(), folder, name.c_str()) != 0) {
-        return std::unexpected(errno);
+    if (::unlinkat(from_folder, from.c_str(), 0) == 0) {
+        return {};
     }
-    return {};
+    // What had the name cannot be removed as a file is (a folder that took the name since it was looked at,
+    // say): it gets its name back.
+    const int error = errno;
+    if (::renameat2(from_folder, from.c_str(), folder, name.c_str(), RENAME_EXCHANGE) != 0) {
+        return std::unexpected(NotReplaced{error, false});
+    }
+    return std::unexpected(NotReplaced{error});
+}
+
+// Writes the folder's new names to the disk, so that a write answered as done survives a power cut. The
+// new file is whole under its name whatever this does: its bytes went to the disk before the name, and a
+// file system that cannot flush a folder (some network and FUSE ones) leaves the old file in place after
+// a power cut at worst, never a broken one. So a failure here refuses nothing.
+void flush_folder(int folder) {
+    const FileDescriptor readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (readable) {
+        ::fsync(readable.get());
+    }
 }
 
 } // namespace
 
-std::expected<PendingFile, int> PendingFile::open(int folder, const std::string& name, mode_t mode) {
+std::expected<PendingFile, int> PendingFile::open(std::shared_ptr<PendingNames> names, int folder,
+                                                  const std::string& name, mode_t mode) {
     FileDescriptor unnamed(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
     if (unnamed) {
-        return PendingFile(std::move(unnamed), mode, FileDescriptor(-1), "");
+        return PendingFile(std::move(names), std::move(unnamed), mode, FileDescriptor(-1), "");
     }
     // A file system without unnamed files (a network share, a memory stick).
     FileDescriptor held(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
     if (!held) {
         return std::unexpected(errno);
     }
+    auto hold = names->hold();
+    if (!hold) {
+        return std::unexpected(ECANCELED);
+    }
     for (int attempt = 0; attempt < name_attempts; ++attempt) {
         std::string passing = passing_name(name);
         FileDescriptor named(
             ::openat(folder, passing.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (named) {
-            return PendingFile(std::move(named), mode, std::move(held), std::move(passing));
+            hold->add(held.get(), passing);
+            return PendingFile(std::move(names), std::move(named), mode, std::move(held), std::move(passing));
         }
         if (errno != EEXIST) {
             return std::unexpected(errno);
@@ -58,53 +93,95 @@ std::expected<PendingFile, int> PendingFile::open(int folder, const std::string&
 }
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
-    : file_(std::move(other.file_)), mode_(other.mode_), folder_(std::move(other.folder_)),
-      passing_(std::exchange(other.passing_, {})) {}
+    : names_(std::move(other.names_)), file_(std::move(other.file_)), mode_(other.mode_),
+      folder_(std::move(other.folder_)), passing_(std::exchange(other.passing_, {})) {}
 
 PendingFile::~PendingFile() {
-    if (!passing_.empty()) {
+    if (passing_.empty()) {
+        return;
+    }
+    // Once the end has begun, it has removed the name itself.
+    if (auto hold = names_->hold()) {
         ::unlinkat(folder_.get(), passing_.c_str(), 0);
+        hold->drop(folder_.get(), passing_);
     }
 }
 
 std::expected<void, int> PendingFile::place(int folder, const std::string& name, bool over) {
-    if (!folder_) {
-        const std::string from = "/proc/self/fd/" + std::to_string(file_.get());
-        if (!over) {
-            if (::linkat(AT_FDCWD, from.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-                return std::unexpected(errno);
-            }
-            return {};
-        }
-        for (int attempt = 0; attempt < name_attempts; ++attempt) {
-            const std::string passing = passing_name(name);
-            if (::linkat(AT_FDCWD, from.c_str(), folder, passing.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-                if (errno == EEXIST) {
-                    continue;
-                }
-                return std::unexpected(errno);
-            }
-            auto moved = move_over(folder, passing, folder, name);
-            if (!moved) {
-                ::unlinkat(folder, passing.c_str(), 0);
-            }
-            return moved;
-        }
-        return std::unexpected(EEXIST);
-    }
-    // A network share may tell of a failed write only when the file is closed.
-    if (file_.close() != 0) {
+    // The bytes reach the disk before the name does. A file system may write a new name out within seconds
+    // but delayed data only about half a minute later, and a swap of names does not make it write the data
+    // first as a rename over a file may: a power cut between the two would leave the target empty.
+    if (::fdatasync(file_.get()) != 0) {
         return std::unexpected(errno);
     }
+    // A network share may tell of a failed write only when the file is closed.
+    if (folder_ && file_.close() != 0) {
+        return std::unexpected(errno);
+    }
+    {
+        auto hold = names_->hold();
+        if (!hold) {
+            return std::unexpected(ECANCELED);
+        }
+        auto placed = folder_ ? place_named(*hold, folder, name, over) : place_unnamed(folder, name, over);
+        if (!placed) {
+            return placed;
+        }
+    }
+    flush_folder(folder);
+    return {};
+}
+
+std::expected<void, int> PendingFile::place_unnamed(int folder, const std::string& name, bool over) {
+    const std::string from = "/proc/self/fd/" + std::to_string(file_.get());
+    if (!over) {
+        if (::linkat(AT_FDCWD, from.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            return std::unexpected(errno);
+        }
+        return {};
+    }
+    for (int attempt = 0; attempt < name_attempts; ++attempt) {
+        const std::string passing = passing_name(name);
+        if (::linkat(AT_FDCWD, from.c_str(), folder, passing.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return std::unexpected(errno);
+        }
+        // The passing name lives only under the caller's hold: the end never sees it.
+        auto moved = move_over(folder, passing, folder, name);
+        if (!moved) {
+            if (moved.error().passing_is_new) {
+                ::unlinkat(folder, passing.c_str(), 0);
+            }
+            return std::unexpected(moved.error().error);
+        }
+        return {};
+    }
+    return std::unexpected(EEXIST);
+}
+
+std::expected<void, int> PendingFile::place_named(PendingNames::Hold& hold, int folder,
+                                                  const std::string& name, bool over) {
+    // The passing name is the target's now, or it names what the target's name held and could not get back:
+    // either way it is no longer the pending file's to remove.
+    const auto let_go = [&] {
+        hold.drop(folder_.get(), passing_);
+        passing_.clear();
+    };
     if (over) {
         auto moved = move_over(folder_.get(), passing_, folder, name);
-        if (moved) {
-            passing_.clear();
+        if (!moved) {
+            if (!moved.error().passing_is_new) {
+                let_go();
+            }
+            return std::unexpected(moved.error().error);
         }
-        return moved;
+        let_go();
+        return {};
     }
     if (::renameat2(folder_.get(), passing_.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) {
-        passing_.clear();
+        let_go();
         return {};
     }
     // Some network file systems cannot rename without replacing, but can link without replacing; the

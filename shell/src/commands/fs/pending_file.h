@@ -1,8 +1,10 @@
 #pragma once
 
 #include "commands/fs/file_io.h"
+#include "commands/fs/pending_names.h"
 
 #include <expected>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 
@@ -10,14 +12,15 @@ namespace tolvarin {
 
 // A file in a target's folder that new bytes go into before they take the target's name, so that a write
 // that fails half-way leaves the target as it was. Unnamed where the folder's file system allows it, so
-// nothing is left of it however the program ends; elsewhere under a passing name beside the target, removed
-// when it goes without taking the target's place.
+// nothing is left of it however the program ends; elsewhere under a passing name beside the target, which
+// `names` records for the program's end, removed when it goes without taking the target's place.
 class PendingFile {
   public:
     // Opens one in `folder` (held open) for a target named `name`, with the permission bits `mode` as a
     // file created there gets them (the umask and the folder's default access list apply). The system error
-    // number otherwise.
-    static std::expected<PendingFile, int> open(int folder, const std::string& name, mode_t mode);
+    // number otherwise; ECANCELED once the program's end has begun.
+    static std::expected<PendingFile, int> open(std::shared_ptr<PendingNames> names, int folder,
+                                                const std::string& name, mode_t mode);
 
     PendingFile(PendingFile&& other) noexcept;
     PendingFile(const PendingFile&) = delete;
@@ -29,14 +32,25 @@ class PendingFile {
     // The permission bits it was opened with.
     mode_t mode() const { return mode_; }
 
-    // Gives it the name `name` in `folder`: in place of whatever has that name now when `over`, else only
-    // when nothing has it (EEXIST then). The system error number otherwise; it is then still pending.
+    // Gives it the name `name` in `folder`, once its bytes are on the disk: in place of whatever has that
+    // name now when `over`, else only when nothing has it (EEXIST then). A replaced file is gone; anything
+    // else in the name's place (EISDIR: a folder) is put back. The new name is on the disk too when this
+    // returns. The system error number otherwise, ECANCELED once the program's end has begun; it is then
+    // still pending, and the target's name holds what it held.
     std::expected<void, int> place(int folder, const std::string& name, bool over);
 
   private:
-    PendingFile(FileDescriptor file, mode_t mode, FileDescriptor folder, std::string passing)
-        : file_(std::move(file)), mode_(mode), folder_(std::move(folder)), passing_(std::move(passing)) {}
+    PendingFile(std::shared_ptr<PendingNames> names, FileDescriptor file, mode_t mode, FileDescriptor folder,
+                std::string passing)
+        : names_(std::move(names)), file_(std::move(file)), mode_(mode), folder_(std::move(folder)),
+          passing_(std::move(passing)) {}
 
+    // Both run under a hold of the pending names.
+    std::expected<void, int> place_unnamed(int folder, const std::string& name, bool over);
+    std::expected<void, int> place_named(PendingNames::Hold& hold, int folder, const std::string& name,
+                                         bool over);
+
+    std::shared_ptr<PendingNames> names_;
     FileDescriptor file_;
     mode_t mode_;
     FileDescriptor folder_; // where the passing name is; none for an unnamed file

@@ -47,7 +47,7 @@ bool admits_file_body(const CommandCall& call, const FolderResolver& folders,
 }
 
 CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folders,
-                            const PathScopeCheck& in_scope) {
+                            const PathScopeCheck& in_scope, const std::shared_ptr<PendingNames>& names) {
     auto target = checked_target(call, folders, in_scope);
     if (!target) {
         return std::unexpected(target.error());
@@ -66,7 +66,7 @@ CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folde
     if (!bytes) {
         return std::unexpected(bytes.error());
     }
-    return write_whole(*target, *bytes);
+    return write_whole(*target, *bytes, names);
 }
 
 } // namespace tolvarin

@@ -4,6 +4,7 @@
 #include "commands/fs/write_target.h"
 #include "commands/path/folder_resolver.h"
 
+#include <memory>
 #include <string>
 
 namespace tolvarin {
@@ -12,9 +13,9 @@ namespace tolvarin {
 // named by the `path` header, resolved against the `baseDir` of the `options` header. Creates no folders.
 // The body is checked before the file is opened, so a refused body leaves an existing file as it was, and
 // the write never follows a symbolic link in place of the file. Blocks on file I/O: run it off the main
-// thread. Answers null.
+// thread. Answers null. The passing names of its pending files are recorded in `names`.
 CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folders,
-                            const PathScopeCheck& in_scope);
+                            const PathScopeCheck& in_scope, const std::shared_ptr<PendingNames>& names);
 
 // Whether a large body of the call may be kept: its headers name a path that `in_scope` allows as written,
 // judged by the path's text alone, without looking at any file; fs_write_file still checks the real

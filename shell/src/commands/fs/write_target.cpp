@@ -180,8 +180,8 @@ CommandResult put_in_place(PendingFile& written, const Target& target,
         return std::unexpected(write_failure(target.path, system_error_text(errno)));
     }
     if (auto placed = written.place(target.folder.get(), target.name, over); !placed) {
-        if (placed.error() == EEXIST && !over) {
-            return std::unexpected(open_failure(target.path, system_error_text(EEXIST)));
+        if ((placed.error() == EEXIST && !over) || placed.error() == EISDIR) {
+            return std::unexpected(open_failure(target.path, system_error_text(placed.error())));
         }
         return std::unexpected(write_failure(target.path, system_error_text(placed.error())));
     }
@@ -189,11 +189,11 @@ CommandResult put_in_place(PendingFile& written, const Target& target,
 }
 
 CommandResult write_content(const Target& target, std::optional<ExistingFile> existing,
-                            const ByteFiller& fill) {
+                            const std::shared_ptr<PendingNames>& names, const ByteFiller& fill) {
     if (existing && target.options.append) {
         return append_to(target, *existing, fill);
     }
-    auto pending = PendingFile::open(target.folder.get(), target.name, new_file_mode(target.options));
+    auto pending = PendingFile::open(names, target.folder.get(), target.name, new_file_mode(target.options));
     if (!pending) {
         return std::unexpected(open_failure(target.path, system_error_text(pending.error())));
     }
@@ -203,12 +203,14 @@ CommandResult write_content(const Target& target, std::optional<ExistingFile> ex
     return put_in_place(*pending, target, existing);
 }
 
-CommandResult write_whole(const Target& target, const std::vector<std::span<const std::uint8_t>>& bytes) {
+CommandResult write_whole(const Target& target, const std::vector<std::span<const std::uint8_t>>& bytes,
+                          const std::shared_ptr<PendingNames>& names) {
     auto existing = look_at_target(target);
     if (!existing) {
         return std::unexpected(existing.error());
     }
-    return write_content(target, std::move(*existing), [&bytes](int fd) { return write_all(fd, bytes); });
+    return write_content(target, std::move(*existing), names,
+                         [&bytes](int fd) { return write_all(fd, bytes); });
 }
 
 } // namespace tolvarin

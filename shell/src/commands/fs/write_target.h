@@ -9,6 +9,7 @@
 
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,19 +73,21 @@ std::expected<std::optional<ExistingFile>, std::string> look_at_target(const Tar
 using ByteFiller = std::function<std::expected<void, std::string>(int fd)>;
 
 // Writes the bytes `fill` gives to the target, `existing` being what look_at_target found there. The bytes
-// go into a file beside the target, which takes its place only once all of them are written; an append goes
-// into the file itself and is taken back when it fails. Either way a failed write leaves the target as it
-// was.
+// go into a file beside the target (its passing name, if it has one, recorded in `names`), which takes its
+// place only once all of them are written and on the disk; an append goes into the file itself and is taken
+// back when it fails. Either way a failed write leaves the target as it was.
 CommandResult write_content(const Target& target, std::optional<ExistingFile> existing,
-                            const ByteFiller& fill);
+                            const std::shared_ptr<PendingNames>& names, const ByteFiller& fill);
 
 // Gives a file holding all the new bytes the target's place: `existing`'s permission bits but no set-id or
 // sticky bit when it replaces a file. `existing` stays open: the caller chooses where the room of the file it
-// replaced is given back, when its last descriptor closes.
+// replaced is given back, when its last descriptor closes. A folder that has taken the target's name since
+// it was looked at is refused as the look refuses one, and keeps the name.
 CommandResult put_in_place(PendingFile& written, const Target& target,
                            const std::optional<ExistingFile>& existing);
 
 // Writes the bytes to the target, whole.
-CommandResult write_whole(const Target& target, const std::vector<std::span<const std::uint8_t>>& bytes);
+CommandResult write_whole(const Target& target, const std::vector<std::span<const std::uint8_t>>& bytes,
+                          const std::shared_ptr<PendingNames>& names);
 
 } // namespace tolvarin
