@@ -117,6 +117,9 @@ class TempFileSink : public BodySink {
             std::expected<void, std::string> written;
             if (file) {
                 written = write_all(file->get(), part, offset);
+                if (written) {
+                    start_writing_out(file->get(), offset, part.size());
+                }
                 give_back_part_buffer(std::move(part));
             } else {
                 // Only the part's own bytes are kept, not the buffer of a whole part it was read into.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
@@ -63,6 +64,10 @@ std::expected<void, std::string> write_all(int fd, const std::vector<std::span<c
         }
     }
     return {};
+}
+
+void start_writing_out(int fd, std::uint64_t offset, std::size_t length) {
+    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
 }
 
 std::expected<void, std::string> copy_all(int from, int to) {

@@ -51,6 +51,11 @@ std::expected<void, std::string> write_all(int fd, std::span<const std::uint8_t>
 // Writes the pieces to `fd` at the file's position, in order.
 std::expected<void, std::string> write_all(int fd, const std::vector<std::span<const std::uint8_t>>& pieces);
 
+// Starts writing the range's bytes out to the disk without waiting for them, so that the flush before a
+// pending file takes its target's name waits only for what came last. A hint: what it cannot do, the flush
+// does.
+void start_writing_out(int fd, std::uint64_t offset, std::size_t length);
+
 // Copies all of `from` (read from its start) to `to` at its position.
 std::expected<void, std::string> copy_all(int from, int to);
 
