@@ -1,6 +1,9 @@
 // Writing a 50 MiB export through the bridge (the page hands the bytes to plugin:fs|write_file, which writes
-// them into Downloads) against `cp` of the same bytes on the same disk, alternating runs. The bridge's time
-// is taken in the page from the call to its answer; cp's from its start to its end.
+// them into Downloads and answers once they are on the disk) against copies of the same bytes on the same
+// disk, alternating runs: `dd … conv=fdatasync`, which also waits for its data to reach the disk, and plain
+// `cp`, which does not. The bridge's time is taken in the page from the call to its answer; a copy's from its
+// start to its end. With TOLVARIN_COMPARE_BINARY set, another build of the program (say, the main branch's)
+// writes the same export in the same runs, so the two are compared side by side.
 
 import { spawn } from "node:child_process";
 import { writeSync } from "node:fs";
@@ -34,52 +37,77 @@ function median(values) {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-function timeCopy(source, target) {
+function timeCommand(command, args) {
   return new Promise((resolve, reject) => {
     const started = process.hrtime.bigint();
-    const child = spawn("cp", [source, target], { stdio: "ignore" });
+    const child = spawn(command, args, { stdio: "ignore" });
     child.once("error", reject);
     child.once("exit", (code) => {
       const elapsedMs = Number(process.hrtime.bigint() - started) / 1e6;
       if (code === 0) resolve(elapsedMs);
-      else reject(new Error(`cp ended with ${code}`));
+      else reject(new Error(`${command} ended with ${code}`));
     });
   });
 }
 
 const line = (name, value) => writeSync(1, `${name}: ${value}\n`);
 
-async function main() {
+// A program on a home of its own, its page holding the export's bytes; { app, downloads }.
+async function startWriter(binary) {
   const home = await makeHome();
   const downloads = path.join(home, "Downloads");
   await mkdir(downloads);
-  const app = await startProgram({ home });
-  const bridgeTimes = [];
-  const copyTimes = [];
+  const app = await startProgram({ home, binary });
+  await app.waitFor("return document.getElementById('root')?.childElementCount > 0");
+  await app.execute(prepare, size);
+  return { app, downloads };
+}
+
+async function timeExport({ app, downloads }) {
+  const written = await app.executeAsync(timedWrite, "export.bin");
+  if (typeof written !== "number") throw new Error(`writing through the bridge failed: ${written.error}`);
+  if ((await stat(path.join(downloads, "export.bin"))).size !== size) throw new Error("a short write");
+  return written;
+}
+
+async function main() {
+  const compared = process.env.TOLVARIN_COMPARE_BINARY;
+  const writers = [];
+  const times = { bridge: [], compared: [], cp: [], dd: [] };
   try {
-    await app.waitFor("return document.getElementById('root')?.childElementCount > 0");
-    await app.execute(prepare, size);
-    const source = path.join(home, "source.bin");
-    // The reference copies the very bytes the page writes: the first write through the bridge makes them.
-    const warmUp = await app.executeAsync(timedWrite, "source.bin.part");
+    writers.push(await startWriter());
+    if (compared) writers.push(await startWriter(compared));
+    const [ours] = writers;
+    const source = path.join(path.dirname(ours.downloads), "source.bin");
+    // The references copy the very bytes the page writes: the first write through the bridge makes them.
+    const warmUp = await ours.app.executeAsync(timedWrite, "source.bin.part");
     if (typeof warmUp !== "number") throw new Error(`the first write failed: ${warmUp.error}`);
-    await writeFile(source, await readFile(path.join(downloads, "source.bin.part")));
-    await rm(path.join(downloads, "source.bin.part"));
+    await writeFile(source, await readFile(path.join(ours.downloads, "source.bin.part")));
+    await rm(path.join(ours.downloads, "source.bin.part"));
+    const copy = path.join(ours.downloads, "copy.bin");
     for (let run = 0; run < runs; run++) {
-      const written = await app.executeAsync(timedWrite, "export.bin");
-      if (typeof written !== "number") throw new Error(`writing through the bridge failed: ${written.error}`);
-      if ((await stat(path.join(downloads, "export.bin"))).size !== size) throw new Error("a short write");
-      bridgeTimes.push(written);
-      copyTimes.push(await timeCopy(source, path.join(downloads, "copy.bin")));
+      times.bridge.push(await timeExport(ours));
+      if (compared) times.compared.push(await timeExport(writers[1]));
+      times.dd.push(await timeCommand("dd", [`if=${source}`, `of=${copy}`, "bs=1M", "conv=fdatasync", "status=none"]));
+      await rm(copy);
+      times.cp.push(await timeCommand("cp", [source, copy]));
+      await rm(copy);
     }
   } finally {
-    await app.stop();
+    for (const { app } of writers) await app.stop();
   }
-  const bridge = median(bridgeTimes);
-  const copy = median(copyTimes);
-  line("export_write_bridge_median_ms", bridge.toFixed(1));
-  line("export_write_cp_median_ms", copy.toFixed(1));
-  line("export_write_ratio", (copy / bridge).toFixed(2));
+  const ms = (values) => median(values).toFixed(1);
+  const ratio = (reference, values) => (median(reference) / median(values)).toFixed(2);
+  line("export_write_bridge_median_ms", ms(times.bridge));
+  line("export_write_dd_fdatasync_median_ms", ms(times.dd));
+  line("export_write_cp_median_ms", ms(times.cp));
+  line("export_write_ratio", ratio(times.dd, times.bridge));
+  line("export_write_cp_ratio", ratio(times.cp, times.bridge));
+  if (compared) {
+    line("export_write_compared_bridge_median_ms", ms(times.compared));
+    line("export_write_compared_ratio", ratio(times.dd, times.compared));
+    line("export_write_compared_cp_ratio", ratio(times.cp, times.compared));
+  }
 }
 
 main().then(

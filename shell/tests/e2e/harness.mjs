@@ -24,7 +24,7 @@ import { promisify } from "node:util";
 
 const run = promisify(execFile);
 
-const binary = process.env.TOLVARIN_BINARY;
+const defaultBinary = process.env.TOLVARIN_BINARY;
 const outputFolder = process.env.TOLVARIN_E2E_OUTPUT ?? path.join(os.tmpdir(), "tolvarin-e2e-output");
 const webDriverBinary = "/usr/bin/WebKitWebDriver";
 const defaultWaitMs = 20_000;
@@ -249,9 +249,10 @@ class Program {
 
 /**
  * Starts the program on the given HOME and opens a WebDriver session on its window.
- * args: command-line arguments for the program; launch: "driver" (default) or "self".
+ * args: command-line arguments for the program; launch: "driver" (default) or "self"; binary: another build of
+ * the program than TOLVARIN_BINARY's.
  */
-export async function startProgram({ home, args = [], launch = "driver" }) {
+export async function startProgram({ home, args = [], launch = "driver", binary = defaultBinary }) {
   if (!binary) throw new Error("TOLVARIN_BINARY must name the program to test");
   const environment = programEnvironment(home);
   const driverPort = await freePort();
