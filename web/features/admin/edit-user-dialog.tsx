@@ -23,7 +23,8 @@ export function EditUserDialog({ user, onClose }: EditUserDialogProps) {
     propertyId: user.propertyId ?? null,
   });
   const update = useUpdateUser();
-  const press = useOnePress();
+  // The page drops the dialog once it closes, and with it the guard, which a saved change spends until then.
+  const press = useOnePress({ renewedBy: user });
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
