@@ -17,7 +17,8 @@ export interface EditUserDialogProps {
 
 export function EditUserDialog({ user, onClose }: EditUserDialogProps) {
   const [values, setValues] = useState<UserFormValues>({
-    email: user.email,
+    // A row whose e-mail could not be read starts empty.
+    email: user.email ?? "",
     password: "",
     role: user.role,
     propertyId: user.propertyId ?? null,
