@@ -7,7 +7,7 @@ import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { saveWithNotice } from "@/layout/save-with-notice";
 import { useOnePress } from "@/kit/use-one-press";
-import { toast } from "@/layout/toast";
+import { refusedAsBlank } from "@/layout/blank-texts";
 
 export interface EditUserDialogProps {
   user: User;
@@ -29,10 +29,7 @@ export function EditUserDialog({ user, onClose }: EditUserDialogProps) {
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
-    if (values.email.trim() === "") {
-      toast.error("Email is required");
-      return;
-    }
+    if (refusedAsBlank([[values.email, "Email is required"]])) return;
     press(() =>
       saveWithNotice(
         update,

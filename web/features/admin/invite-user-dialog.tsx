@@ -6,7 +6,7 @@ import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { saveWithNotice } from "@/layout/save-with-notice";
 import { useOnePressPerOpening } from "@/kit/use-one-press";
-import { toast } from "@/layout/toast";
+import { refusedAsBlank } from "@/layout/blank-texts";
 
 export interface InviteUserDialogProps {
   open: boolean;
@@ -27,12 +27,7 @@ export function InviteUserDialog({ open, onOpenChange, values, onValuesChange, o
   const submit = (event: FormEvent) => {
     event.preventDefault();
     press(async () => {
-      if (values.email.trim() === "") {
-        toast.error("Email is required");
-        return false;
-      }
-      if (values.password.trim() === "") {
-        toast.error("Password is required");
+      if (refusedAsBlank([[values.email, "Email is required"], [values.password, "Password is required"]])) {
         return false;
       }
       // Sent as typed: the service alone decides what a valid e-mail and a long enough password are.

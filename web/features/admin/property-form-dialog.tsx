@@ -12,7 +12,7 @@ import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "
 import { Input } from "@/kit/input";
 import { saveWithNotice } from "@/layout/save-with-notice";
 import { useOnePressPerOpening } from "@/kit/use-one-press";
-import { toast } from "@/layout/toast";
+import { refusedAsBlank } from "@/layout/blank-texts";
 
 export interface PropertyFormDialogProps {
   // Without a property the dialog adds one; with one it edits that property.
@@ -44,12 +44,8 @@ export function PropertyFormDialog({ property, open, onOpenChange }: PropertyFor
   const submit = (event: FormEvent) => {
     event.preventDefault();
     press(async () => {
-      if (values.name.trim() === "") {
-        toast.error("Property name is required");
-        return false;
-      }
-      if (values.contactEmail.trim() === "") {
-        toast.error("Contact email is required");
+      const { name, contactEmail } = values;
+      if (refusedAsBlank([[name, "Property name is required"], [contactEmail, "Contact email is required"]])) {
         return false;
       }
       const close = () => changeOpen(false);

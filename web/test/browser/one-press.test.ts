@@ -307,6 +307,15 @@ async function schemaCard(fields: Record<string, unknown>[]) {
   await choose(suite.page, "Property", "Harbour Lights");
 }
 
+// The schema's reload after a change, which takes a deleted field or schema off the screen.
+const SCHEMA_RELOAD = /\/api\/v1\/schemas\/property\/p-harbour$/;
+
+async function schemaQuestion(opener: string, action: string) {
+  await schemaCard([FIELD]);
+  await suite.page.getByRole("button", { name: opener }).click();
+  return shownQuestion(suite.page).getByRole("button", { name: action });
+}
+
 async function dialogButton(opener: Locator, button: string, fill: Record<string, string> = {}) {
   await opener.click();
   for (const [selector, text] of Object.entries(fill)) await shownDialog(suite.page).locator(selector).fill(text);
@@ -357,25 +366,17 @@ const ANSWERED: AnsweredCase[] = [
   },
   {
     button: "a field's Delete",
-    prepare: async () => {
-      await schemaCard([FIELD]);
-      await suite.page.getByRole("button", { name: "Delete Entry Code" }).click();
-      return shownQuestion(suite.page).getByRole("button", { name: "Delete" });
-    },
+    prepare: () => schemaQuestion("Delete Entry Code", "Delete"),
     change: "DELETE /schemas/s1/fields/f1",
-    keep: /\/api\/v1\/schemas\/property\/p-harbour$/,
+    keep: SCHEMA_RELOAD,
     notices: ["Field deleted"],
     settled: questionGone,
   },
   {
     button: "the schema's Delete Schema",
-    prepare: async () => {
-      await schemaCard([FIELD]);
-      await suite.page.getByRole("button", { name: "Delete Schema" }).click();
-      return shownQuestion(suite.page).getByRole("button", { name: "Delete Schema" });
-    },
+    prepare: () => schemaQuestion("Delete Schema", "Delete Schema"),
     change: "DELETE /schemas/property/p-harbour",
-    keep: /\/api\/v1\/schemas\/property\/p-harbour$/,
+    keep: SCHEMA_RELOAD,
     notices: ["Schema deleted"],
     settled: questionGone,
   },
