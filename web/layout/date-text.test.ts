@@ -10,7 +10,7 @@ describe("dateText", () => {
     expect(dateText("2026-03-04T09:30:00", format)).toMatch(expected);
   });
 
-  it.each([null, undefined, "", "  ", "next Tuesday", Number.NaN, 8.64e15 + 1])(
+  it.each([null, undefined, "", "  ", "next Tuesday", 8.64e15 + 1, -8.64e15 - 1])(
     "shows %j, which no date reads, as missing",
     (sent) => {
       expect(dateText(sent, STAMP_FORMAT)).toBe("—");
