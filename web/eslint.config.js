@@ -73,7 +73,7 @@ export default defineConfig(
   { files: layeredTests, rules: { "tolvarin/folder-order": ["error", testFolderOrder] } },
   {
     files: layered,
-    ignores: ["app/**", "**/*.test.{ts,tsx}"],
+    ignores: ["app/route-table.tsx", "**/*.test.{ts,tsx}"],
     rules: { "tolvarin/screen-imports": ["error", screenModules] },
   },
   {

@@ -2,6 +2,7 @@ import { hashKey, useMutation, useQuery, useQueryClient, type QueryClient } from
 
 import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { apiGet, apiRequest } from "@/api/request";
+import { list, orEmpty, record, text, textOrEmpty } from "@/api/service-data";
 import { beginNewSession, type TokenPair } from "@/api/token-renewal";
 import { tokenStorage } from "@/api/token-storage";
 
@@ -36,8 +37,13 @@ export function signOut(): void {
   tokenStorage.clear();
 }
 
-export function getMe(): Promise<CurrentUser> {
-  return apiGet<CurrentUser>("/auth/me");
+// Every screen asks the user's roles and the sign-in compares the e-mail, so both are there whatever the answer.
+const readCurrentUser = orEmpty(
+  record<CurrentUser>({ roles: list(text), email: textOrEmpty, propertyId: text }, { roles: [], email: "" }),
+);
+
+export async function getMe(): Promise<CurrentUser> {
+  return readCurrentUser(await apiGet<unknown>("/auth/me"));
 }
 
 export function useCurrentUser() {

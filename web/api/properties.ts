@@ -4,6 +4,7 @@ import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
 import { apiDelete, apiGet, apiPatch, apiPost } from "@/api/request";
+import { figure, flag, numberOrText, orEmpty, paged, record, text, textOrEmpty } from "@/api/service-data";
 
 export interface Property {
   id: string;
@@ -16,9 +17,27 @@ export interface Property {
   confidenceThreshold: number | string;
   exportSchedule: string | null;
   isActive: boolean;
-  // The rule shapes belong to the rule configuration; this module only carries them.
-  customRules?: unknown[];
+  // The rule shapes belong to the rule configuration, which reads them; this module only carries them.
+  customRules?: unknown;
 }
+
+// Also the record of the user assignment list.
+export const readProperty = record<Property>(
+  {
+    id: textOrEmpty,
+    name: text,
+    contactEmail: text,
+    campaignStart: text,
+    campaignEnd: text,
+    multiEntryLimit: figure,
+    confidenceThreshold: numberOrText,
+    exportSchedule: text,
+    isActive: flag,
+  },
+  { id: "" },
+);
+
+const readPropertyPage = paged(readProperty);
 
 // What the property form and the rule configuration send; the service answers with the stored record.
 export type PropertyBody = Partial<Omit<Property, "id" | "isActive">>;
@@ -36,12 +55,12 @@ export function propertyOptions(properties: PagedResult<Property> | undefined) {
   return properties?.data.map((property) => ({ value: property.id, label: property.name }));
 }
 
-export function listProperties(params: PropertyListParams): Promise<PagedResult<Property>> {
-  return apiGet(listPath("properties", params, ["search", "isActive"]));
+export async function listProperties(params: PropertyListParams): Promise<PagedResult<Property>> {
+  return readPropertyPage(await apiGet<unknown>(listPath("properties", params, ["search", "isActive"])));
 }
 
-export function getProperty(id: string): Promise<Property> {
-  return apiGet("/properties/" + pathSegment(id));
+export async function getProperty(id: string): Promise<Property> {
+  return orEmpty(readProperty)(await apiGet<unknown>("/properties/" + pathSegment(id)));
 }
 
 export function createProperty(body: PropertyBody): Promise<unknown> {

@@ -1,7 +1,7 @@
 import { renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 
-import { useOnePress, useOnePressPerTarget } from "@/kit/use-one-press";
+import { useOnePress, useOnePressPerOpening, useOnePressPerTarget } from "@/kit/use-one-press";
 
 describe("useOnePress", () => {
   it.each(["succeeds", "fails"])("starts one action per press until the running one %s", async (outcome) => {
@@ -70,5 +70,76 @@ describe("useOnePressPerTarget", () => {
     press("row 2", other);
     expect(first).toHaveBeenCalledTimes(2);
     expect(other).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("a guard that spends its presses", () => {
+  // Presses once, lets the action answer, and tells whether a second press is then taken.
+  async function secondPressTaken(
+    answer: unknown,
+    renewalAtAnswer: (renewal: string) => string,
+    target: (index: number) => string = () => "row 1",
+  ) {
+    const hook = renderHook(({ renewal }) => useOnePressPerTarget({ renewedBy: renewal }), {
+      initialProps: { renewal: "first" },
+    });
+    let finish: (answer: unknown) => void = () => {};
+    const running = new Promise<unknown>((resolve) => (finish = resolve));
+    hook.result.current(target(0), () => running);
+    hook.rerender({ renewal: renewalAtAnswer("first") });
+    finish(answer);
+    await running;
+    await Promise.resolve();
+    const second = vi.fn(() => Promise.resolve());
+    hook.result.current(target(1), second);
+    return second.mock.calls.length === 1;
+  }
+
+  it.each([
+    { case: "a spent press, until nothing renews it", answer: true, renewal: "first", taken: false },
+    { case: "a spent press, once it is renewed", answer: true, renewal: "second", taken: true },
+    { case: "a press whose change was not made", answer: false, renewal: "first", taken: true },
+    { case: "a press that tells nothing", answer: undefined, renewal: "first", taken: true },
+  ])("takes the next press after $case: $taken", async ({ answer, renewal, taken }) => {
+    expect(await secondPressTaken(answer, () => renewal)).toBe(taken);
+  });
+
+  it("holds back only the spent target", async () => {
+    expect(await secondPressTaken(true, (renewal) => renewal, (index) => "row " + index)).toBe(true);
+  });
+
+  it("is renewed by what was there at the press, not at the answer", async () => {
+    // The question asked about another row while the first deletion ran is a new opening: it takes its press.
+    const hook = renderHook(({ renewal }) => useOnePress({ renewedBy: renewal }), {
+      initialProps: { renewal: "first question" },
+    });
+    let finish = () => {};
+    const running = new Promise<boolean>((resolve) => (finish = () => resolve(true)));
+    hook.result.current(() => running);
+    hook.rerender({ renewal: "second question" });
+    finish();
+    await running;
+    await Promise.resolve();
+
+    const second = vi.fn(() => Promise.resolve());
+    hook.result.current(second);
+    expect(second).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("useOnePressPerOpening", () => {
+  it("holds a dialog's spent action while it closes and takes the next opening's press", async () => {
+    const hook = renderHook(({ open }) => useOnePressPerOpening(open), { initialProps: { open: true } });
+    await hook.result.current(() => Promise.resolve(true));
+    await Promise.resolve();
+    const action = vi.fn(() => Promise.resolve());
+
+    hook.rerender({ open: false });
+    hook.result.current(action);
+    expect(action).not.toHaveBeenCalled();
+
+    hook.rerender({ open: true });
+    hook.result.current(action);
+    expect(action).toHaveBeenCalledTimes(1);
   });
 });

@@ -7,7 +7,7 @@ import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { saveWithNotice } from "@/layout/save-with-notice";
 import { useOnePress } from "@/kit/use-one-press";
-import { toast } from "@/layout/toast";
+import { refusedAsBlank } from "@/layout/blank-texts";
 
 export interface EditUserDialogProps {
   user: User;
@@ -17,20 +17,19 @@ export interface EditUserDialogProps {
 
 export function EditUserDialog({ user, onClose }: EditUserDialogProps) {
   const [values, setValues] = useState<UserFormValues>({
-    email: user.email,
+    // A row whose e-mail could not be read starts empty.
+    email: user.email ?? "",
     password: "",
     role: user.role,
     propertyId: user.propertyId ?? null,
   });
   const update = useUpdateUser();
-  const press = useOnePress();
+  // The page drops the dialog once it closes, and with it the guard, which a saved change spends until then.
+  const press = useOnePress({ renewedBy: user });
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
-    if (values.email.trim() === "") {
-      toast.error("Email is required");
-      return;
-    }
+    if (refusedAsBlank([[values.email, "Email is required"]])) return;
     press(() =>
       saveWithNotice(
         update,

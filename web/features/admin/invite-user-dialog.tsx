@@ -5,8 +5,8 @@ import { UserFormFields } from "@/features/admin/user-form-fields";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { saveWithNotice } from "@/layout/save-with-notice";
-import { useOnePress } from "@/kit/use-one-press";
-import { toast } from "@/layout/toast";
+import { useOnePressPerOpening } from "@/kit/use-one-press";
+import { refusedAsBlank } from "@/layout/blank-texts";
 
 export interface InviteUserDialogProps {
   open: boolean;
@@ -20,28 +20,25 @@ export interface InviteUserDialogProps {
 
 export function InviteUserDialog({ open, onOpenChange, values, onValuesChange, onCreated }: InviteUserDialogProps) {
   const creation = useCreateUser();
-  const press = useOnePress();
+  const press = useOnePressPerOpening(open);
 
+  // The checks run inside the guard: a press while the dialog closes after a creation finds the form emptied and
+  // must not complain about it.
   const submit = (event: FormEvent) => {
     event.preventDefault();
-    if (values.email.trim() === "") {
-      toast.error("Email is required");
-      return;
-    }
-    if (values.password.trim() === "") {
-      toast.error("Password is required");
-      return;
-    }
-    // Sent as typed: the service alone decides what a valid e-mail and a long enough password are.
-    press(() =>
-      saveWithNotice(creation, values, {
+    press(async () => {
+      if (refusedAsBlank([[values.email, "Email is required"], [values.password, "Password is required"]])) {
+        return false;
+      }
+      // Sent as typed: the service alone decides what a valid e-mail and a long enough password are.
+      return saveWithNotice(creation, values, {
         success: "User created",
         onSuccess: () => {
           onOpenChange(false);
           onCreated();
         },
-      }),
-    );
+      });
+    });
   };
 
   return (

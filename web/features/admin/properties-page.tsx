@@ -17,7 +17,7 @@ import { STATUS_FILTERS, isActiveFilter, isStatusFilter, type StatusFilter } fro
 import { Button } from "@/kit/button";
 import { Input } from "@/kit/input";
 import { PagedTable } from "@/kit/paged-table";
-import { useOnePress } from "@/kit/use-one-press";
+import { useOnePressPerTarget } from "@/kit/use-one-press";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
@@ -67,24 +67,24 @@ export function PropertiesPage() {
 
   const { mutateAsync: deactivate, isPending: deactivating } = useDeactivateProperty();
   const { mutateAsync: reactivate, isPending: reactivating } = useReactivateProperty();
-  // One guard per kind of change for every row, as one running change holds back that button on every row.
-  const pressDeactivate = useOnePress();
-  const pressReactivate = useOnePress();
+  // A changed row shows its old status until the list has reloaded, its button enabled again: pressed there, it
+  // sends nothing.
+  const pressFor = useOnePressPerTarget({ renewedBy: list.dataUpdatedAt });
   const commands = useMemo<RowCommands<Property>>(
     () => ({
       edit: setEditing,
       deactivate: (property) =>
-        pressDeactivate(() =>
+        pressFor("deactivate " + property.id, () =>
           saveWithNotice({ mutateAsync: deactivate }, property.id, { success: property.name + " deactivated" }),
         ),
       reactivate: (property) =>
-        pressReactivate(() =>
+        pressFor("reactivate " + property.id, () =>
           saveWithNotice({ mutateAsync: reactivate }, property.id, { success: property.name + " reactivated" }),
         ),
       deactivating,
       reactivating,
     }),
-    [deactivate, reactivate, pressDeactivate, pressReactivate, deactivating, reactivating],
+    [deactivate, reactivate, pressFor, deactivating, reactivating],
   );
 
   return (

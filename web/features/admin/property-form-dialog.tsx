@@ -11,8 +11,8 @@ import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Input } from "@/kit/input";
 import { saveWithNotice } from "@/layout/save-with-notice";
-import { useOnePress } from "@/kit/use-one-press";
-import { toast } from "@/layout/toast";
+import { useOnePressPerOpening } from "@/kit/use-one-press";
+import { refusedAsBlank } from "@/layout/blank-texts";
 
 export interface PropertyFormDialogProps {
   // Without a property the dialog adds one; with one it edits that property.
@@ -28,7 +28,7 @@ export function PropertyFormDialog({ property, open, onOpenChange }: PropertyFor
   const [values, setValues] = useState<PropertyFormValues>(initial);
   const create = useCreateProperty();
   const update = useUpdateProperty();
-  const press = useOnePress();
+  const press = useOnePressPerOpening(open);
   const pending = property ? update.isPending : create.isPending;
 
   const set = <K extends keyof PropertyFormValues>(key: K, value: PropertyFormValues[K]) =>
@@ -39,24 +39,20 @@ export function PropertyFormDialog({ property, open, onOpenChange }: PropertyFor
     onOpenChange(next);
   };
 
+  // The checks run inside the guard: a press while the add dialog closes after a creation finds the form back at
+  // its defaults and must not complain about them.
   const submit = (event: FormEvent) => {
     event.preventDefault();
-    if (values.name.trim() === "") {
-      toast.error("Property name is required");
-      return;
-    }
-    if (values.contactEmail.trim() === "") {
-      toast.error("Contact email is required");
-      return;
-    }
-    const close = () => changeOpen(false);
-    if (property) {
-      press(() =>
-        saveWithNotice(update, { id: property.id, body: values }, { success: "Property updated", onSuccess: close }),
-      );
-    } else {
-      press(() => saveWithNotice(create, values, { success: "Property created", onSuccess: close }));
-    }
+    press(async () => {
+      const { name, contactEmail } = values;
+      if (refusedAsBlank([[name, "Property name is required"], [contactEmail, "Contact email is required"]])) {
+        return false;
+      }
+      const close = () => changeOpen(false);
+      return property
+        ? saveWithNotice(update, { id: property.id, body: values }, { success: "Property updated", onSuccess: close })
+        : saveWithNotice(create, values, { success: "Property created", onSuccess: close });
+    });
   };
 
   return (

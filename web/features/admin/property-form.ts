@@ -22,11 +22,12 @@ export const PROPERTY_FORM_DEFAULTS: PropertyFormValues = {
   exportSchedule: "",
 };
 
-// The service may answer the threshold as the text of a number ("95.00"); the form sends it back as a number.
+// The service may answer the threshold as the text of a number ("95.00"); the form sends it back as a number. A
+// text the record does not hold in a readable form starts empty, like the dates.
 export function toPropertyFormValues(property: Property): PropertyFormValues {
   return {
-    name: property.name,
-    contactEmail: property.contactEmail,
+    name: property.name ?? "",
+    contactEmail: property.contactEmail ?? "",
     campaignStart: property.campaignStart ?? "",
     campaignEnd: property.campaignEnd ?? "",
     multiEntryLimit: property.multiEntryLimit,

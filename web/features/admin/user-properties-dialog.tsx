@@ -10,7 +10,7 @@ import {
 import { AssignmentRow } from "@/features/admin/assignment-row";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "@/kit/dialog";
-import { useOnePress } from "@/kit/use-one-press";
+import { useOnePressPerTarget } from "@/kit/use-one-press";
 import { saveWithNotice } from "@/layout/save-with-notice";
 
 export interface UserPropertiesDialogProps {
@@ -26,9 +26,9 @@ export function UserPropertiesDialog({ user, onClose }: UserPropertiesDialogProp
   const picker = useProperties(PROPERTY_PICKER_PARAMS);
   const assignment = useAssignUserProperty();
   const removal = useUnassignUserProperty();
-  // One removal and one assignment at a time, whichever property's button is pressed.
-  const pressRemove = useOnePress();
-  const pressAdd = useOnePress();
+  // A property moves between the lists only once they have reloaded, its button enabled again meanwhile: pressed
+  // there, it sends nothing.
+  const pressFor = useOnePressPerTarget({ renewedBy: assignedQuery.dataUpdatedAt });
 
   const assigned = assignedQuery.data ?? [];
   const assignedIds = new Set(assigned.map((property) => property.id));
@@ -36,12 +36,14 @@ export function UserPropertiesDialog({ user, onClose }: UserPropertiesDialogProp
 
   const remove = (property: Property) => {
     const change = { userId: user.id, propertyId: property.id };
-    pressRemove(() => saveWithNotice(removal, change, { success: "Removed from " + property.name }));
+    pressFor("remove " + property.id, () =>
+      saveWithNotice(removal, change, { success: "Removed from " + property.name }),
+    );
   };
 
   const add = (property: Property) => {
     const change = { userId: user.id, propertyId: property.id };
-    pressAdd(() => saveWithNotice(assignment, change, { success: "Added to " + property.name }));
+    pressFor("add " + property.id, () => saveWithNotice(assignment, change, { success: "Added to " + property.name }));
   };
 
   return (

@@ -4,8 +4,9 @@ import type { UserRole } from "@/api/auth";
 import { markStaleAfter, queryKeys, type CacheChange } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
-import type { Property } from "@/api/properties";
+import { readProperty, type Property } from "@/api/properties";
 import { apiDelete, apiGet, apiPatch, apiPost } from "@/api/request";
+import { flag, list, numberOrText, paged, record, text, textOrEmpty } from "@/api/service-data";
 
 // One account as the user list answers it; the service never sends a password.
 export interface User {
@@ -18,8 +19,27 @@ export interface User {
   propertyIds?: string[] | null;
   mfaEnabled: boolean;
   isActive: boolean;
-  lastLogin: string | null;
+  // A text, or milliseconds since 1970 (see `dateText`).
+  lastLogin: string | number | null;
 }
+
+const readUserPage = paged(
+  record<User>(
+    {
+      id: textOrEmpty,
+      email: text,
+      role: text,
+      propertyId: text,
+      propertyIds: list(text),
+      mfaEnabled: flag,
+      isActive: flag,
+      lastLogin: numberOrText,
+    },
+    { id: "" },
+  ),
+);
+
+const readAssignments = list(readProperty);
 
 // The invitation form, sent as it is as the body of a creation; the service reads the keys in this order.
 export interface UserFormValues {
@@ -43,8 +63,8 @@ export interface UserListParams extends PageParams {
   isActive?: boolean;
 }
 
-export function listUsers(params: UserListParams = {}): Promise<PagedResult<User>> {
-  return apiGet(listPath("users", params, ["role", "propertyId", "isActive"]));
+export async function listUsers(params: UserListParams = {}): Promise<PagedResult<User>> {
+  return readUserPage(await apiGet<unknown>(listPath("users", params, ["role", "propertyId", "isActive"])));
 }
 
 export function createUser(values: UserFormValues): Promise<unknown> {
@@ -70,8 +90,8 @@ export function deleteUserPermanently(id: string): Promise<unknown> {
 }
 
 // A plain list, not paged.
-export function listUserProperties(userId: string): Promise<Property[]> {
-  return apiGet("/users/" + pathSegment(userId) + "/properties");
+export async function listUserProperties(userId: string): Promise<Property[]> {
+  return readAssignments(await apiGet<unknown>("/users/" + pathSegment(userId) + "/properties"));
 }
 
 export function assignUserProperty(userId: string, propertyId: string): Promise<unknown> {

@@ -24,7 +24,7 @@ import { UserPropertiesDialog } from "@/features/admin/user-properties-dialog";
 import { Badge } from "@/kit/badge";
 import { Button } from "@/kit/button";
 import { PagedTable } from "@/kit/paged-table";
-import { useOnePress } from "@/kit/use-one-press";
+import { useOnePressPerTarget } from "@/kit/use-one-press";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
 import { OptionSelect } from "@/layout/option-select";
@@ -110,26 +110,26 @@ export function UsersPage() {
 
   const { mutateAsync: deactivate, isPending: deactivating } = useDeactivateUser();
   const { mutateAsync: reactivate, isPending: reactivating } = useReactivateUser();
-  // One guard per kind of change for every row, as one running change holds back that button on every row.
-  const pressDeactivate = useOnePress();
-  const pressReactivate = useOnePress();
+  // A changed row shows its old status until the list has reloaded, its button enabled again: pressed there, it
+  // sends nothing.
+  const pressFor = useOnePressPerTarget({ renewedBy: list.dataUpdatedAt });
   const commands = useMemo<UserRowCommands>(
     () => ({
       edit: setEditing,
       manageProperties: setManaging,
       deactivate: (user) =>
-        pressDeactivate(() =>
+        pressFor("deactivate " + user.id, () =>
           saveWithNotice({ mutateAsync: deactivate }, user.id, { success: user.email + " deactivated" }),
         ),
       reactivate: (user) =>
-        pressReactivate(() =>
+        pressFor("reactivate " + user.id, () =>
           saveWithNotice({ mutateAsync: reactivate }, user.id, { success: user.email + " reactivated" }),
         ),
       deactivating,
       reactivating,
       propertyNames,
     }),
-    [deactivate, reactivate, pressDeactivate, pressReactivate, deactivating, reactivating, propertyNames],
+    [deactivate, reactivate, pressFor, deactivating, reactivating, propertyNames],
   );
 
   return (

@@ -4,8 +4,9 @@ import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { apiBulkDelete, listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
 import { apiDelete, apiGet, apiPost } from "@/api/request";
+import { figure, list, numberOrText, orEmpty, paged, record, text, textOrEmpty } from "@/api/service-data";
 import { apiUpload } from "@/api/upload";
-import type { MailItem } from "@/features/mail-items/mail-items-api";
+import { readMailItem, type MailItem } from "@/features/mail-items/mail-items-api";
 
 export const BATCH_STATUSES = [
   "uploading",
@@ -42,11 +43,29 @@ export interface Batch {
   processedItems: number;
   // Read only by the dashboard, which counts a missing value as 0.
   reviewItems?: number | null;
-  createdAt: string | null;
+  // A text, or milliseconds since 1970 (see `dateText`).
+  createdAt: string | number | null;
   // Only in the answer for one batch, each item with a few of its extracted fields; a missing list counts as
   // empty.
   mailItems?: MailItem[] | null;
 }
+
+const readBatch = record<Batch>(
+  {
+    id: textOrEmpty,
+    propertyId: text,
+    propertyName: text,
+    status: text,
+    totalItems: figure,
+    processedItems: figure,
+    reviewItems: figure,
+    createdAt: numberOrText,
+    mailItems: list(readMailItem),
+  },
+  { id: "" },
+);
+
+const readBatchPage = paged(readBatch);
 
 export interface BatchListParams extends PageParams {
   status?: BatchStatus;
@@ -63,16 +82,18 @@ export interface UploadedBatchItems {
   count: number;
 }
 
-export function listBatches(params: BatchListParams = {}): Promise<PagedResult<Batch>> {
-  return apiGet(listPath("batches", params, ["status", "propertyId"]));
+export async function listBatches(params: BatchListParams = {}): Promise<PagedResult<Batch>> {
+  return readBatchPage(await apiGet<unknown>(listPath("batches", params, ["status", "propertyId"])));
 }
 
-export function getBatch(id: string): Promise<Batch> {
-  return apiGet("/batches/" + pathSegment(id));
+export async function getBatch(id: string): Promise<Batch> {
+  return orEmpty(readBatch)(await apiGet<unknown>("/batches/" + pathSegment(id)));
 }
 
-export function createBatch(propertyId: string): Promise<CreatedBatch> {
-  return apiPost("/batches", { propertyId });
+const readCreatedBatch = orEmpty(record<CreatedBatch>({ id: textOrEmpty }, { id: "" }));
+
+export async function createBatch(propertyId: string): Promise<CreatedBatch> {
+  return readCreatedBatch(await apiPost<unknown>("/batches", { propertyId }));
 }
 
 // Files picked from a folder carry their folder path elsewhere (`webkitRelativePath`); only the file's own name

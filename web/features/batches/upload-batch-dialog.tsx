@@ -10,7 +10,8 @@ import { chosenFilesLine, FILE_PICKER_ACCEPT, keepPickedFiles, type PickMode } f
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Label } from "@/kit/label";
-import { useOnePress } from "@/kit/use-one-press";
+import { useOnePressPerOpening } from "@/kit/use-one-press";
+import { useStillShown } from "@/kit/use-still-shown";
 import { OptionSelect } from "@/layout/option-select";
 import { tellOutcome } from "@/layout/save-with-notice";
 import { toast } from "@/layout/toast";
@@ -34,7 +35,8 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
   const { data: user } = useCurrentUser();
   const properties = useProperties(PROPERTY_PICKER_PARAMS);
   const createBatch = useCreateBatch();
-  const press = useOnePress();
+  const press = useOnePressPerOpening(open);
+  const stillShown = useStillShown();
 
   // An empty primary property is no property.
   const primaryProperty = user?.propertyId || null;
@@ -81,14 +83,16 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
     event.target.value = "";
   }
 
-  async function upload() {
+  // The outcome is told wherever the user has gone; the dialog's own steps, and the move to the new batch, follow
+  // only while the batches screen is still shown.
+  async function upload(): Promise<boolean> {
     if (!propertyId) {
       toast.error("Select a property first");
-      return;
+      return false;
     }
     if (files.length === 0) {
       toast.error("Select at least one image");
-      return;
+      return false;
     }
     setBusy(true);
     const sending = send(propertyId, files);
@@ -96,12 +100,14 @@ export function UploadBatchDialog({ open, onClose }: UploadBatchDialogProps) {
       success: ({ count }) => "Batch created — " + count + " image(s) queued for processing",
       failureWithoutMessage: "Upload failed",
     });
-    setBusy(false);
     const sent = await sending.catch(() => null);
-    if (sent === null) return;
+    if (!stillShown()) return sent !== null;
+    setBusy(false);
+    if (sent === null) return false;
     startAgain();
     onClose();
     void navigate(batchLink(sent.batchId));
+    return true;
   }
 
   // Creates the batch, unless an earlier try left it empty, and sends every file to it in one request.

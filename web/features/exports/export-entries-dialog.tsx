@@ -7,6 +7,7 @@ import { ChoiceField } from "@/features/exports/choice-field";
 import { useScreenExport } from "@/features/exports/use-screen-export";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogTitle } from "@/kit/dialog";
+import { useOnePressPerOpening } from "@/kit/use-one-press";
 
 const FILTERS: { value: EntryStatusFilter; label: string }[] = [
   { value: "all", label: "All entries" },
@@ -41,23 +42,27 @@ export function ExportEntriesDialog({ open, onOpenChange }: ExportEntriesDialogP
   const [format, setFormat] = useState<ExportFormat>(DEFAULT_FORMAT);
   const properties = useProperties(PROPERTY_PICKER_PARAMS);
   const download = useScreenExport();
+  const press = useOnePressPerOpening(open);
 
-  // One export at a time from this dialog, whatever its choices.
-  const startDownload = () => {
-    if (!propertyId) {
-      toast.error("Please select a property");
-      return;
-    }
-    download.start("dialog", exportRequest.property(propertyId, format, filter), {
-      success: "Export downloaded",
-      onSuccess: () => {
-        onOpenChange(false);
-        setPropertyId(null);
-        setFilter(DEFAULT_FILTER);
-        setFormat(DEFAULT_FORMAT);
-      },
+  // One export at a time from this dialog, whatever its choices. The check runs inside the dialog's guard: a
+  // press while the dialog closes after an export finds the choices started afresh and must not complain.
+  const startDownload = () =>
+    press(async () => {
+      if (!propertyId) {
+        toast.error("Please select a property");
+        return false;
+      }
+      const exported = download.start("dialog", exportRequest.property(propertyId, format, filter), {
+        success: "Export downloaded",
+        onSuccess: () => {
+          onOpenChange(false);
+          setPropertyId(null);
+          setFilter(DEFAULT_FILTER);
+          setFormat(DEFAULT_FORMAT);
+        },
+      });
+      return (await exported) === true;
     });
-  };
 
   return (
     <Dialog open={open} onOpenChange={onOpenChange}>

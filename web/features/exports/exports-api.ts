@@ -3,6 +3,7 @@ import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { apiGet } from "@/api/request";
+import { figure, numberOrText, paged, record, text } from "@/api/service-data";
 import { downloadExport } from "@/features/exports/download-export";
 
 export interface ExportRecord {
@@ -12,15 +13,26 @@ export interface ExportRecord {
   exportType: string;
   // Null when no user made it (the property's schedule did).
   createdBy: string | null;
-  createdAt: string | null;
+  // A text, or milliseconds since 1970 (see `dateText`).
+  createdAt: string | number | null;
 }
+
+const readExportPage = paged(
+  record<ExportRecord>({
+    propertyName: text,
+    itemCount: figure,
+    exportType: text,
+    createdBy: text,
+    createdAt: numberOrText,
+  }),
+);
 
 export interface ExportListParams extends PageParams {
   propertyId?: string;
 }
 
-export function listExports(params: ExportListParams = {}): Promise<PagedResult<ExportRecord>> {
-  return apiGet(listPath("exports", params, ["propertyId"]));
+export async function listExports(params: ExportListParams = {}): Promise<PagedResult<ExportRecord>> {
+  return readExportPage(await apiGet<unknown>(listPath("exports", params, ["propertyId"])));
 }
 
 export function useExports(params: ExportListParams) {

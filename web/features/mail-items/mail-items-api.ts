@@ -5,6 +5,7 @@ import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { apiBulkDelete, listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
 import { apiDelete, apiGet } from "@/api/request";
+import { entries, numberOrText, orEmpty, paged, record, text, textOrEmpty } from "@/api/service-data";
 import { tokenStorage } from "@/api/token-storage";
 
 export type MailItemStatus =
@@ -77,8 +78,9 @@ export interface MailItem {
   id: string;
   // Usually a `MailItemStatus`; any other value is shown as it stands.
   status: MailItemStatus | (string & {});
-  createdAt?: string | null;
-  updatedAt?: string;
+  // A text, or milliseconds since 1970 (see `dateText`).
+  createdAt?: string | number | null;
+  updatedAt?: string | number | null;
   originalFilename?: string;
   // Only its ending matters here: it tells a PDF from an image.
   s3Key?: string | null;
@@ -94,18 +96,50 @@ export interface MailItem {
   propertyId?: string;
 }
 
+const readExtractedData = orEmpty(
+  record<ExtractedData>({
+    ...Object.fromEntries(EXTRACTED_FIELDS.map(({ key }) => [key, text])),
+    minConfidence: numberOrText,
+    confidenceScores: (sent) => (sent === null ? null : entries(numberOrText)(sent)),
+  }),
+);
+
+// Every form of a mail item, the rows of a batch included.
+export const readMailItem = record<MailItem>(
+  {
+    id: textOrEmpty,
+    status: text,
+    createdAt: numberOrText,
+    updatedAt: numberOrText,
+    originalFilename: text,
+    s3Key: text,
+    confidenceThreshold: numberOrText,
+    extractedData: (sent) => (sent === null ? null : readExtractedData(sent)),
+    extractedFullName: text,
+    extractedEntryCode: text,
+    extractedCity: text,
+    extractedEmail: text,
+    minConfidence: numberOrText,
+    batchId: text,
+    propertyId: text,
+  },
+  { id: "" },
+);
+
+const readMailItemPage = paged(readMailItem);
+
 export interface MailItemListParams extends PageParams {
   status?: string;
   propertyId?: string;
   batchId?: string;
 }
 
-export function listMailItems(params: MailItemListParams = {}): Promise<PagedResult<MailItem>> {
-  return apiGet(listPath("mail-items", params, ["status", "propertyId", "batchId"]));
+export async function listMailItems(params: MailItemListParams = {}): Promise<PagedResult<MailItem>> {
+  return readMailItemPage(await apiGet<unknown>(listPath("mail-items", params, ["status", "propertyId", "batchId"])));
 }
 
-export function getMailItem(id: string): Promise<MailItem> {
-  return apiGet("/mail-items/" + pathSegment(id));
+export async function getMailItem(id: string): Promise<MailItem> {
+  return orEmpty(readMailItem)(await apiGet<unknown>("/mail-items/" + pathSegment(id)));
 }
 
 export function deleteMailItem(id: string): Promise<unknown> {

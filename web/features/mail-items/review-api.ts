@@ -4,7 +4,8 @@ import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
 import { apiGet, apiPost } from "@/api/request";
-import type { ExtractedFieldKey, MailItem } from "@/features/mail-items/mail-items-api";
+import { paged } from "@/api/service-data";
+import { readMailItem, type ExtractedFieldKey, type MailItem } from "@/features/mail-items/mail-items-api";
 
 // One mail item waiting for a decision, in the queue's own form.
 export type ReviewQueueItem = Required<Pick<MailItem, "id" | "batchId" | "propertyId" | "status" | "createdAt">>;
@@ -20,8 +21,10 @@ export type ReviewDecision =
   | { decision: "reject"; notes?: string };
 
 // The client sends no status filter: what the service answers is the queue.
-export function listReviewQueue(params: ReviewQueueParams): Promise<PagedResult<ReviewQueueItem>> {
-  return apiGet(listPath("review", params, ["propertyId"]));
+const readQueuePage = paged<ReviewQueueItem>(readMailItem as (sent: unknown) => ReviewQueueItem | null);
+
+export async function listReviewQueue(params: ReviewQueueParams): Promise<PagedResult<ReviewQueueItem>> {
+  return readQueuePage(await apiGet<unknown>(listPath("review", params, ["propertyId"])));
 }
 
 // The answer is not read: the screens reload what they show instead.

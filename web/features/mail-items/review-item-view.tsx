@@ -36,7 +36,9 @@ export function ReviewItemView({ id }: ReviewItemViewProps) {
   const item = useMailItem(id);
   const image = useMailItemImage(id, mailFileKind(item.data?.s3Key));
   const decision = useReviewDecision();
-  const press = useOnePress();
+  // A decision taken moves the reviewer on, but the screen stays until the queue's code is there: pressed
+  // meanwhile, the buttons send nothing.
+  const press = useOnePress({ renewedBy: id });
   const navigate = useNavigate();
   const [notes, setNotes] = useState("");
 

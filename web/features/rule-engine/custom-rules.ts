@@ -1,3 +1,4 @@
+import { isRecord, list, record, text } from "@/api/service-data";
 import type { FieldType } from "@/features/schemas/schema-api";
 
 // The stored form of a property's `customRules` and the edits the rule configuration makes to it. The service
@@ -117,16 +118,27 @@ export function newConditionGroup(): ConditionGroup {
 }
 
 function typeOf(element: unknown): unknown {
-  return typeof element === "object" && element !== null ? (element as { type?: unknown }).type : undefined;
+  return isRecord(element) ? element.type : undefined;
 }
 
 function isSwitchable(type: unknown): type is SwitchableRuleType {
   return SWITCHABLE_RULES.includes(type as SwitchableRuleType);
 }
 
-// Elements are read by type wherever they stand; an absent or null list counts as empty.
-export function readCustomRules(customRules: readonly unknown[] | null | undefined): RuleSet {
-  const elements = customRules ?? [];
+// A stored condition's members are edited as texts; one that is no text reads as missing. Conditions that are no
+// records, null above all, are left out. A logic that is no text reads as the default, as the picker shows it.
+const readGroup = record<ConditionGroup>(
+  {
+    logic: (sent) => text(sent) ?? "and",
+    conditions: list(record<FieldCondition>({ field: text, operator: text, value: text, value2: text })),
+  },
+  { conditions: [] },
+);
+
+// Elements are read by type wherever they stand; anything but a list (absent, null, a record) counts as empty, and
+// a null element is no rule.
+export function readCustomRules(customRules: unknown): RuleSet {
+  const elements = Array.isArray(customRules) ? customRules.filter((element: unknown) => element !== null) : [];
   const enabled = Object.fromEntries(
     SWITCHABLE_RULES.map((type) => [type, elements.some((element) => typeOf(element) === type)]),
   ) as Record<SwitchableRuleType, boolean>;
@@ -138,8 +150,7 @@ export function readCustomRules(customRules: readonly unknown[] | null | undefin
     // The threshold check is always on; a stored element for it means nothing and is not written back.
     if (isSwitchable(type) || type === "confidence_threshold") continue;
     if (type === "condition_group" && group === undefined) {
-      const stored = element as ConditionGroup;
-      group = { ...stored, conditions: Array.isArray(stored.conditions) ? stored.conditions : [] };
+      group = readGroup(element) ?? undefined;
     } else {
       kept.push(element);
     }

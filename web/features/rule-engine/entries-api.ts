@@ -3,6 +3,7 @@ import { useQuery } from "@tanstack/react-query";
 import { queryKeys } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { apiGet } from "@/api/request";
+import { numberOrText, paged, record, text, textOrEmpty } from "@/api/service-data";
 
 // The validation outcome of an entry.
 export type EntryStatus = "passed" | "failed";
@@ -16,7 +17,8 @@ export interface Entry {
   status: EntryStatus;
   // Named by the service; shown as it comes.
   failedRule?: string | null;
-  processedAt?: string | null;
+  // A text, or milliseconds since 1970 (see `dateText`).
+  processedAt?: string | number | null;
   // Empty or missing while the entry has not been exported.
   exportedInExportId?: string | null;
 }
@@ -26,8 +28,24 @@ export interface EntryListParams extends PageParams {
   status?: EntryStatus;
 }
 
-export function listEntries(params: EntryListParams): Promise<PagedResult<Entry>> {
-  return apiGet(listPath("entries", params, ["propertyId", "status"]));
+const readEntryPage = paged(
+  record<Entry>(
+    {
+      id: textOrEmpty,
+      entryCode: text,
+      fullName: text,
+      propertyName: text,
+      status: text,
+      failedRule: text,
+      processedAt: numberOrText,
+      exportedInExportId: text,
+    },
+    { id: "" },
+  ),
+);
+
+export async function listEntries(params: EntryListParams): Promise<PagedResult<Entry>> {
+  return readEntryPage(await apiGet<unknown>(listPath("entries", params, ["propertyId", "status"])));
 }
 
 export function useEntries(params: EntryListParams) {

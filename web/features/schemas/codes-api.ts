@@ -4,6 +4,7 @@ import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
 import { apiDelete, apiGet, apiPost } from "@/api/request";
+import { figure, numberOrText, paged, record, text, textOrEmpty } from "@/api/service-data";
 
 export interface EntryCode {
   id: string;
@@ -11,8 +12,16 @@ export interface EntryCode {
   propertyId: string;
   // How many entries have used the code so far.
   timesUsed: number;
-  createdAt: string | null;
+  // A text, or milliseconds since 1970 (see `dateText`).
+  createdAt: string | number | null;
 }
+
+const readCodePage = paged(
+  record<EntryCode>(
+    { id: textOrEmpty, code: text, propertyId: text, timesUsed: figure, createdAt: numberOrText },
+    { id: "" },
+  ),
+);
 
 export interface CodeListParams extends PageParams {
   propertyId?: string;
@@ -26,8 +35,8 @@ export interface CodeUpload {
   codes: string[];
 }
 
-export function listCodes(params: CodeListParams): Promise<PagedResult<EntryCode>> {
-  return apiGet(listPath("codes", params, ["propertyId", "search"]));
+export async function listCodes(params: CodeListParams): Promise<PagedResult<EntryCode>> {
+  return readCodePage(await apiGet<unknown>(listPath("codes", params, ["propertyId", "search"])));
 }
 
 export function uploadCodes({ propertyId, codes }: CodeUpload): Promise<unknown> {

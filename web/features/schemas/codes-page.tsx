@@ -12,7 +12,7 @@ import { UploadCodesDialog } from "@/features/schemas/codes-upload-dialog";
 import { Button } from "@/kit/button";
 import { Input } from "@/kit/input";
 import { PagedTable } from "@/kit/paged-table";
-import { useOnePress } from "@/kit/use-one-press";
+import { useOnePressPerTarget } from "@/kit/use-one-press";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText } from "@/layout/date-text";
 import { OptionSelect } from "@/layout/option-select";
@@ -63,7 +63,9 @@ export function CodesPage() {
   });
   useLastPageWithin(paging, codes.data?.total);
   const { mutateAsync: removeCode, isPending: deleting } = useDeleteCode();
-  const press = useOnePress();
+  // A deleted code's row stays until the list has reloaded, its button enabled again: pressed there, it sends
+  // nothing. Another row's button deletes its own code.
+  const pressFor = useOnePressPerTarget({ renewedBy: codes.dataUpdatedAt });
 
   const propertyNames = useMemo(
     () => new Map(properties.data?.data.map((property) => [property.id, property.name])),
@@ -73,10 +75,11 @@ export function CodesPage() {
   const commands = useMemo<CodeRowCommands>(
     () => ({
       propertyNames,
-      remove: (code) => press(() => saveWithNotice({ mutateAsync: removeCode }, code.id, { success: "Code deleted" })),
+      remove: (code) =>
+        pressFor(code.id, () => saveWithNotice({ mutateAsync: removeCode }, code.id, { success: "Code deleted" })),
       deleting,
     }),
-    [propertyNames, press, removeCode, deleting],
+    [propertyNames, pressFor, removeCode, deleting],
   );
 
   return (

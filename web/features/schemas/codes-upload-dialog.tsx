@@ -7,7 +7,7 @@ import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from "@/kit/dialog";
 import { Label } from "@/kit/label";
 import { Textarea } from "@/kit/textarea";
-import { useOnePress } from "@/kit/use-one-press";
+import { useOnePressPerOpening } from "@/kit/use-one-press";
 import { OptionSelect } from "@/layout/option-select";
 import { saveWithNotice } from "@/layout/save-with-notice";
 import { toast } from "@/layout/toast";
@@ -24,20 +24,22 @@ export function UploadCodesDialog({ open, onOpenChange }: UploadCodesDialogProps
   const [text, setText] = useState("");
   const properties = useProperties(PROPERTY_PICKER_PARAMS);
   const upload = useUploadCodes();
-  const press = useOnePress();
+  const press = useOnePressPerOpening(open);
 
-  const startImport = () => {
-    const codes = pastedCodes(text);
-    if (propertyId === "") {
-      toast.error("Please select a property");
-      return;
-    }
-    if (codes.length === 0) {
-      toast.error("Please enter at least one code");
-      return;
-    }
-    press(() =>
-      saveWithNotice(
+  // The checks run inside the guard: a press while the dialog closes after an import finds the choices emptied
+  // and must not complain about them.
+  const startImport = () =>
+    press(async () => {
+      const codes = pastedCodes(text);
+      if (propertyId === "") {
+        toast.error("Please select a property");
+        return false;
+      }
+      if (codes.length === 0) {
+        toast.error("Please enter at least one code");
+        return false;
+      }
+      return saveWithNotice(
         upload,
         { propertyId, codes },
         {
@@ -48,9 +50,8 @@ export function UploadCodesDialog({ open, onOpenChange }: UploadCodesDialogProps
             setText("");
           },
         },
-      ),
-    );
-  };
+      );
+    });
 
   return (
     <Dialog open={open} onOpenChange={onOpenChange}>

@@ -4,6 +4,7 @@ import { ApiError } from "@/api/api-error";
 import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { pathSegment } from "@/api/path-segment";
 import { apiDelete, apiGet, apiPatch, apiPost, apiPut } from "@/api/request";
+import { flag, list, orEmpty, record, text, textOrEmpty } from "@/api/service-data";
 
 // The order in which the type picker lists them; a new field starts as "text".
 export const FIELD_TYPES = ["text", "number", "date", "boolean", "email", "phone"] as const;
@@ -58,10 +59,25 @@ function fieldsPath(schemaId: string): string {
   return "/schemas/" + pathSegment(schemaId) + "/fields";
 }
 
-// Answers 404 when the property has no schema. A schema sent with its field list as null has no fields.
+const readSchema = orEmpty(
+  record<Schema>(
+    {
+      id: textOrEmpty,
+      name: text,
+      fields: list(
+        record<SchemaField>(
+          { id: textOrEmpty, name: text, key: text, type: text, required: flag, description: text },
+          { id: "" },
+        ),
+      ),
+    },
+    { id: "", fields: [] },
+  ),
+);
+
+// Answers 404 when the property has no schema. A schema sent without a list of fields (null above all) has none.
 export async function getSchema(propertyId: string): Promise<Schema> {
-  const schema = await apiGet<Omit<Schema, "fields"> & { fields?: SchemaField[] | null }>(schemaPath(propertyId));
-  return { ...schema, fields: schema.fields ?? [] };
+  return readSchema(await apiGet<unknown>(schemaPath(propertyId)));
 }
 
 export function createSchema(propertyId: string, name: string): Promise<unknown> {

@@ -18,6 +18,8 @@ import { Button } from "@/kit/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/card";
 import { ConfirmDeletionDialog } from "@/kit/confirm-deletion-dialog";
 import { useOnePress } from "@/kit/use-one-press";
+import { useOpening } from "@/kit/use-opening";
+import { useQuestion } from "@/kit/use-question";
 import { saveWithNotice } from "@/layout/save-with-notice";
 
 function fieldValues(field: SchemaField): SchemaFieldInput {
@@ -31,10 +33,10 @@ export interface SchemaCardProps {
 }
 
 export function SchemaCard({ propertyId, schema }: SchemaCardProps) {
-  const [dialogOpen, setDialogOpen] = useState(false);
-  const [editedField, setEditedField] = useState<SchemaField | null>(null);
-  const [fieldToDelete, setFieldToDelete] = useState<string | null>(null);
-  const [confirmSchemaDelete, setConfirmSchemaDelete] = useState(false);
+  // The field dialog's opening keeps the field it edits (none when it adds one) until it opens again.
+  const fieldDialog = useOpening<SchemaField | null>();
+  const fieldDeletion = useQuestion<string>();
+  const schemaDeletion = useQuestion<null>();
   const [draggedId, setDraggedId] = useState<string | null>(null);
 
   const addField = useAddSchemaField(schema.id, propertyId);
@@ -42,51 +44,39 @@ export function SchemaCard({ propertyId, schema }: SchemaCardProps) {
   const deleteField = useDeleteSchemaField(schema.id, propertyId);
   const reorder = useReorderSchemaFields(schema.id, propertyId);
   const deleteSchema = useDeleteSchema(propertyId);
-  const pressSave = useOnePress();
-  const pressFieldDelete = useOnePress();
-  const pressSchemaDelete = useOnePress();
+  const pressSave = useOnePress({ renewedBy: fieldDialog.opening });
 
   const { fields } = schema;
 
-  const closeDialog = () => {
-    setDialogOpen(false);
-    setEditedField(null);
-  };
-
   const saveField = (input: SchemaFieldInput) => {
-    if (editedField) {
-      pressSave(() =>
-        saveWithNotice(
-          updateField,
-          { fieldId: editedField.id, body: input },
-          { success: "Field updated", onSuccess: closeDialog },
-        ),
-      );
-    } else {
-      pressSave(() =>
-        saveWithNotice(
-          addField,
-          { ...input, sortOrder: fields.length },
-          { success: "Field added", onSuccess: closeDialog },
-        ),
-      );
-    }
-  };
-
-  const confirmFieldDelete = () => {
-    if (fieldToDelete === null) return;
-    const close = () => setFieldToDelete(null);
-    pressFieldDelete(() =>
-      saveWithNotice(deleteField, fieldToDelete, { success: "Field deleted", onSuccess: close, onError: close }),
+    const opened = fieldDialog.opening;
+    if (!opened) return;
+    const close = () => fieldDialog.close(opened);
+    const edited = opened.record;
+    pressSave(() =>
+      edited
+        ? saveWithNotice(
+            updateField,
+            { fieldId: edited.id, body: input },
+            { success: "Field updated", onSuccess: close },
+          )
+        : saveWithNotice(
+            addField,
+            { ...input, sortOrder: fields.length },
+            { success: "Field added", onSuccess: close },
+          ),
     );
   };
 
-  const confirmDeleteSchema = () => {
-    const close = () => setConfirmSchemaDelete(false);
-    pressSchemaDelete(() =>
-      saveWithNotice(deleteSchema, undefined, { success: "Schema deleted", onSuccess: close, onError: close }),
+  const confirmFieldDelete = () =>
+    fieldDeletion.confirm((fieldId, done) =>
+      saveWithNotice(deleteField, fieldId, { success: "Field deleted", onSuccess: done, onError: done }),
     );
-  };
+
+  const confirmDeleteSchema = () =>
+    schemaDeletion.confirm((_, done) =>
+      saveWithNotice(deleteSchema, undefined, { success: "Schema deleted", onSuccess: done, onError: done }),
+    );
 
   // The list on screen keeps the old order until the schema has reloaded, and a move built from it while a
   // reorder is still under way could undo that reorder, so such a drop is ignored.
@@ -114,11 +104,11 @@ export function SchemaCard({ propertyId, schema }: SchemaCardProps) {
           </CardDescription>
         </div>
         <div className="flex items-center gap-2">
-          <Button size="sm" onClick={() => setDialogOpen(true)}>
+          <Button size="sm" onClick={() => fieldDialog.openFor(null)}>
             <PlusIcon data-icon="inline-start" />
             Add Field
           </Button>
-          <Button size="sm" variant="destructive" onClick={() => setConfirmSchemaDelete(true)}>
+          <Button size="sm" variant="destructive" onClick={() => schemaDeletion.ask(null)}>
             <TrashIcon data-icon="inline-start" />
             Delete Schema
           </Button>
@@ -137,11 +127,8 @@ export function SchemaCard({ propertyId, schema }: SchemaCardProps) {
                 onDragStart={() => setDraggedId(field.id)}
                 onDragEnd={() => setDraggedId(null)}
                 onDrop={() => dropOnto(field.id)}
-                onEdit={() => {
-                  setEditedField(field);
-                  setDialogOpen(true);
-                }}
-                onDelete={() => setFieldToDelete(field.id)}
+                onEdit={() => fieldDialog.openFor(field)}
+                onDelete={() => fieldDeletion.ask(field.id)}
               />
             ))}
           </ul>
@@ -149,28 +136,28 @@ export function SchemaCard({ propertyId, schema }: SchemaCardProps) {
       </CardContent>
 
       <SchemaFieldDialog
-        open={dialogOpen}
-        initial={editedField ? fieldValues(editedField) : undefined}
+        open={fieldDialog.open}
+        initial={fieldDialog.opening?.record ? fieldValues(fieldDialog.opening.record) : undefined}
         onSave={saveField}
         saving={addField.isPending || updateField.isPending}
-        onClose={closeDialog}
+        onClose={() => fieldDialog.close()}
       />
       <ConfirmDeletionDialog
-        open={fieldToDelete !== null}
+        open={fieldDeletion.open}
         title="Delete field?"
         description="This permanently removes the field from the schema. Existing extracted data is unaffected."
         pending={deleteField.isPending}
         onConfirm={confirmFieldDelete}
-        onDismiss={() => setFieldToDelete(null)}
+        onDismiss={fieldDeletion.dismiss}
       />
       <ConfirmDeletionDialog
-        open={confirmSchemaDelete}
+        open={schemaDeletion.open}
         title="Delete schema?"
         description="This deletes the schema and all fields. The property reverts to default extraction."
         actionLabel="Delete Schema"
         pending={deleteSchema.isPending}
         onConfirm={confirmDeleteSchema}
-        onDismiss={() => setConfirmSchemaDelete(false)}
+        onDismiss={schemaDeletion.dismiss}
       />
     </Card>
   );

@@ -23,7 +23,7 @@ function isFieldType(value: string | null): value is FieldType {
 
 export interface SchemaFieldDialogProps {
   open: boolean;
-  // The edited field's values; absent when a field is added.
+  // The edited field's values; absent when a field is added. They stay while the dialog closes.
   initial?: SchemaFieldInput;
   onSave: (input: SchemaFieldInput) => void;
   saving: boolean;
@@ -34,18 +34,15 @@ export interface SchemaFieldDialogProps {
 export function SchemaFieldDialog({ open, initial, onSave, saving, onClose }: SchemaFieldDialogProps) {
   const [values, setValues] = useState<SchemaFieldInput>(initial ?? EMPTY_FIELD);
   const [keyFollowsName, setKeyFollowsName] = useState(initial === undefined);
-  // Fixed at the opening, so a dialog that closes keeps its title and button while it fades out, although the
-  // caller forgets the edited field at once.
-  const [editing, setEditing] = useState(initial !== undefined);
   const [wasOpen, setWasOpen] = useState(false);
   if (open !== wasOpen) {
     setWasOpen(open);
     if (open) {
       setValues(initial ?? EMPTY_FIELD);
       setKeyFollowsName(initial === undefined);
-      setEditing(initial !== undefined);
     }
   }
+  const editing = initial !== undefined;
 
   // Deliberately untrimmed: a name of spaces counts as filled, and the service has the last word on it.
   const canSave = values.name !== "" && values.key !== "" && !saving;

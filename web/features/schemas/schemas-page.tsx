@@ -8,7 +8,7 @@ import { SchemaCard } from "@/features/schemas/schema-card";
 import { useCreateSchema, useSchema } from "@/features/schemas/schema-api";
 import { Card, CardContent } from "@/kit/card";
 import { Label } from "@/kit/label";
-import { useOnePress } from "@/kit/use-one-press";
+import { useOnePressPerOpening } from "@/kit/use-one-press";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
 import { saveWithNotice } from "@/layout/save-with-notice";
@@ -21,9 +21,10 @@ export function SchemasPage() {
   const properties = useProperties(PROPERTY_PICKER_PARAMS);
   const schema = useSchema(propertyId);
   const createSchema = useCreateSchema(propertyId);
-  const press = useOnePress();
+  const press = useOnePressPerOpening(formOpen);
 
-  // Enter in the name box reaches here as well as the button does, so the running creation is held off here.
+  // Enter in the name box reaches here as well as the button does, so the running creation is held off here, and
+  // so is a press after the creation, until the form is opened again.
   const create = () => {
     const trimmed = name.trim();
     if (trimmed === "") return;

@@ -6,7 +6,7 @@ import { ADMIN, OPERATOR, signedInAs } from "./accounts";
 import { batch } from "./batches-data";
 import { useBrowserSuite } from "./harness";
 import { mailItems } from "./mail-items-data";
-import { choose, holdRequests, notice, shownDialog, shownQuestion, tableRow } from "./page-parts";
+import { changes, choose, holdRequests, notice, shownDialog, shownQuestion, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -64,9 +64,13 @@ describe("a dialog closed while its change runs", () => {
   });
 });
 
-async function confirmRowDeletion(page: Page) {
-  await page.getByRole("button", { name: "Row actions" }).first().click();
+async function askRowDeletion(page: Page, row = 0) {
+  await page.getByRole("button", { name: "Row actions" }).nth(row).click();
   await page.getByRole("menuitem", { name: "Delete" }).click();
+}
+
+async function confirmRowDeletion(page: Page) {
+  await askRowDeletion(page);
   await shownQuestion(page).getByRole("button", { name: "Delete" }).click();
 }
 
@@ -162,5 +166,80 @@ describe("a screen left while its change runs", () => {
     await refusal.waitFor();
     expect(await refusal.getAttribute("data-type")).toBe("error");
     expect(await refusal.count()).toBe(1);
+  });
+});
+
+describe("a row's deletion answered after its question was dismissed", () => {
+  it.each([
+    {
+      list: "mail items",
+      screen: "/mail-items",
+      rows: ["/mail-items/m1", "/mail-items/m2"],
+      told: "Mail item deleted",
+    },
+    { list: "batches", screen: "/batches", rows: ["/batches/b1", "/batches/b2"], told: "Batch deleted" },
+  ])("leaves the question of another row open on the $list", async ({ screen, rows, told }) => {
+    const { page, service } = suite;
+    service.seed({
+      users: [ADMIN],
+      properties: PROPERTIES,
+      "mail-items": mailItems(3),
+      batches: [batch("b1"), batch("b2")],
+    });
+    await signedInAs(suite, ADMIN);
+    await suite.openApp(screen);
+    const [first, second] = rows;
+    const firstDeletion = await holdRequests(page, "**/api/v1" + first, "DELETE");
+
+    await confirmRowDeletion(page);
+    await firstDeletion.reached;
+    await page.keyboard.press("Escape");
+    await shownQuestion(page).waitFor({ state: "detached" });
+    await askRowDeletion(page, 1);
+    const question = shownQuestion(page);
+    const confirm = question.getByRole("button", { name: "Delete" });
+    await confirm.waitFor();
+    firstDeletion.release();
+    await notice(page, told).waitFor();
+    await expect.poll(() => confirm.isEnabled()).toBe(true);
+
+    expect(await question.evaluateAll((shown) => shown.map((element) => element.hasAttribute("data-closed")))).toEqual([
+      false,
+    ]);
+    await confirm.click();
+    await question.waitFor({ state: "detached" });
+    expect(changes(service).map((change) => change.method + " " + change.path)).toEqual([
+      "DELETE " + first,
+      "DELETE " + second,
+    ]);
+  });
+});
+
+describe("an upload answered after its screen was left", () => {
+  it("tells its outcome on the screen the user went to and stays there", async () => {
+    const { page, service } = suite;
+    service.seed({ users: [ADMIN], properties: PROPERTIES, batches: [] });
+    await signedInAs(suite, ADMIN);
+    await suite.openApp("/batches");
+    await page.getByRole("button", { name: "Upload Batch" }).click();
+    await choose(page, "Property", "Harbour Lights", shownDialog(page));
+    const chooser = page.waitForEvent("filechooser");
+    await shownDialog(page).getByRole("button", { name: "Select Files" }).click();
+    await (await chooser).setFiles({ name: "scan.pdf", mimeType: "application/pdf", buffer: Buffer.from("%PDF") });
+    const upload = await holdRequests(page, /\/api\/v1\/batches\/[^/]+\/items$/, "POST");
+
+    await shownDialog(page).getByRole("button", { name: "Upload", exact: true }).click();
+    await upload.reached;
+    await page.evaluate(() => {
+      window.location.hash = "#/dashboard";
+    });
+    await page.getByRole("heading", { name: "Dashboard", level: 1 }).waitFor();
+    upload.release();
+
+    await notice(page, "Batch created — 1 image(s) queued for processing").waitFor();
+    // A move to the new batch would follow the notification through promises only, before the next task.
+    expect(await page.evaluate(() => new Promise((resolve) => setTimeout(() => resolve(window.location.hash))))).toBe(
+      "#/dashboard",
+    );
   });
 });

@@ -1,12 +1,13 @@
 // Answers that are odd but real (null where a list, a number or a date may be absent, a score sent as text), and
 // a screen that fails anyway: each screen stays usable, and so does the frame around it.
+import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 
 import { ADMIN, signedInAs } from "./accounts";
 import { batch } from "./batches-data";
 import { useBrowserSuite } from "./harness";
 import { mailItems, PROPERTIES } from "./mail-items-data";
-import { choose, column, tableRow } from "./page-parts";
+import { changes, choose, column, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -57,6 +58,343 @@ describe("a date sent as null", () => {
     await open(path, seed);
 
     await expect.poll(() => column(suite.page, header), { timeout: 15_000 }).toEqual(["—"]);
+  });
+});
+
+// One instant as the service writes it, and as milliseconds since 1970.
+const SENT_AT = "2025-03-04T14:05:00Z";
+const SENT_AT_MS = Date.parse(SENT_AT);
+
+describe("a time sent as a number", () => {
+  it.each<{ list: string; path: string; header: string; seed: Seed }>([
+    {
+      list: "mail items",
+      path: "/mail-items",
+      header: "Created",
+      seed: { "mail-items": mailItems(2, (index) => ({ createdAt: [SENT_AT, SENT_AT_MS][index] })) },
+    },
+    {
+      list: "review queue",
+      path: "/review",
+      header: "Created",
+      seed: {
+        "mail-items": mailItems(2, (index) => ({ status: "needs_review", createdAt: [SENT_AT, SENT_AT_MS][index] })),
+      },
+    },
+    {
+      list: "batches",
+      path: "/batches",
+      header: "Created",
+      seed: { batches: [batch("b1", { createdAt: SENT_AT }), batch("b2", { createdAt: SENT_AT_MS })] },
+    },
+    {
+      list: "dashboard's recent batches",
+      path: "/dashboard",
+      header: "Created",
+      seed: { batches: [batch("b1", { createdAt: SENT_AT }), batch("b2", { createdAt: SENT_AT_MS })] },
+    },
+    {
+      list: "users",
+      path: "/users",
+      header: "Last Login",
+      seed: {
+        users: [
+          { ...ADMIN, lastLogin: SENT_AT },
+          { ...ADMIN, id: "u-ms", email: "ms@tolvarin.test", lastLogin: SENT_AT_MS },
+        ],
+      },
+    },
+    {
+      list: "codes",
+      path: "/codes",
+      header: "Created",
+      seed: {
+        codes: [SENT_AT, SENT_AT_MS].map((createdAt, index) => ({
+          id: "c" + index,
+          code: "ABC-00" + index,
+          propertyId: "p-harbour",
+          timesUsed: 0,
+          createdAt,
+        })),
+      },
+    },
+    {
+      list: "exports",
+      path: "/exports",
+      header: "Created At",
+      seed: {
+        exports: [SENT_AT, SENT_AT_MS].map((createdAt) => ({
+          propertyId: "p-harbour",
+          itemCount: 3,
+          exportType: "manual",
+          createdAt,
+        })),
+      },
+    },
+  ])("reads as milliseconds since 1970 on the $list", async ({ path, header, seed }) => {
+    await open(path, seed);
+
+    await expect.poll(() => column(suite.page, header), { timeout: 15_000 }).toHaveLength(2);
+    const [written, counted] = await column(suite.page, header);
+    expect(written).not.toBe("—");
+    expect(counted).toBe(written);
+  });
+});
+
+// Texts, lists and records in shapes that no reader expects: numbers, yes/no values, objects and null.
+const ODD_MAIL_ITEM = {
+  id: "m1",
+  status: {},
+  createdAt: {},
+  originalFilename: 5,
+  s3Key: 7,
+  confidenceThreshold: {},
+  extractedData: "none",
+  batchId: [],
+  propertyId: 9,
+};
+
+describe("an answer of an odd shape", () => {
+  it.each<{
+    screen: string;
+    path: string;
+    seed?: Seed;
+    answer?: { path: string; body: unknown };
+    // What the screen shows of the odd record once it has read it.
+    shows: (page: Page) => Locator;
+  }>([
+    {
+      screen: "mail items",
+      path: "/mail-items",
+      answer: {
+        path: "/mail-items",
+        body: {
+          data: [
+            null,
+            "m0",
+            {
+              id: "m1",
+              status: {},
+              createdAt: {},
+              originalFilename: 5,
+              extractedFullName: { first: "Ada" },
+              extractedEntryCode: 123,
+              extractedCity: true,
+              extractedEmail: [],
+              minConfidence: {},
+            },
+          ],
+          total: "3",
+        },
+      },
+      shows: (page) => tableRow(page, "123"),
+    },
+    {
+      screen: "mail item",
+      path: "/mail-items/m1",
+      seed: { "mail-items": [ODD_MAIL_ITEM] },
+      shows: (page) => page.getByText("Not found").first(),
+    },
+    {
+      screen: "review item",
+      path: "/review/m1",
+      seed: { "mail-items": [ODD_MAIL_ITEM] },
+      shows: (page) => page.locator('[title="5"]'),
+    },
+    {
+      screen: "batches",
+      path: "/batches",
+      answer: {
+        path: "/batches",
+        body: {
+          data: [
+            null,
+            {
+              id: "b1",
+              propertyId: 7,
+              propertyName: {},
+              status: [],
+              totalItems: "8",
+              processedItems: {},
+              createdAt: true,
+            },
+          ],
+          total: {},
+        },
+      },
+      shows: (page) => tableRow(page, "7"),
+    },
+    {
+      screen: "batch",
+      path: "/batches/b1",
+      seed: {
+        batches: [
+          batch("b1", {
+            propertyId: 7,
+            propertyName: null,
+            status: {},
+            totalItems: "8",
+            processedItems: [],
+            createdAt: true,
+            mailItems: [null, { id: "m1", status: 4, extractedData: "none", updatedAt: {} }],
+          }),
+        ],
+      },
+      shows: (page) => page.getByText("7", { exact: true }),
+    },
+    {
+      screen: "dashboard",
+      path: "/dashboard",
+      answer: {
+        path: "/batches",
+        body: {
+          data: [null, { id: 5, propertyId: 7, status: {}, totalItems: "3", processedItems: {}, createdAt: {} }],
+          total: 1,
+        },
+      },
+      shows: (page) => tableRow(page, "7"),
+    },
+    {
+      screen: "users",
+      path: "/users",
+      answer: {
+        path: "/users",
+        body: {
+          data: [
+            null,
+            {
+              id: "u-odd",
+              email: 5,
+              role: {},
+              propertyId: [],
+              propertyIds: { p: 1 },
+              mfaEnabled: "yes",
+              isActive: 1,
+              lastLogin: {},
+            },
+          ],
+          total: 1,
+        },
+      },
+      shows: (page) => tableRow(page, "Global"),
+    },
+    {
+      screen: "properties",
+      path: "/properties",
+      answer: {
+        path: "/properties",
+        body: {
+          data: [
+            null,
+            {
+              id: "p1",
+              name: 5,
+              contactEmail: {},
+              campaignStart: 1,
+              campaignEnd: {},
+              multiEntryLimit: {},
+              confidenceThreshold: [],
+              exportSchedule: 3,
+              isActive: "yes",
+            },
+          ],
+          total: 1,
+        },
+      },
+      shows: (page) => tableRow(page, "5"),
+    },
+    {
+      screen: "codes",
+      path: "/codes",
+      answer: {
+        path: "/codes",
+        body: { data: [null, { id: "c1", code: 42, propertyId: {}, timesUsed: "2", createdAt: {} }], total: 1 },
+      },
+      shows: (page) => tableRow(page, "42"),
+    },
+    {
+      screen: "exports",
+      path: "/exports",
+      answer: {
+        path: "/exports",
+        body: {
+          data: [null, { propertyName: {}, itemCount: "3", exportType: 1, createdBy: [], createdAt: {} }],
+          total: {},
+        },
+      },
+      shows: (page) => tableRow(page, "System"),
+    },
+    {
+      screen: "validation results",
+      path: "/rule-engine",
+      answer: {
+        path: "/entries",
+        body: {
+          data: [null, { id: "e1", entryCode: 77, fullName: {}, status: {}, failedRule: [], processedAt: {} }],
+          total: 1,
+        },
+      },
+      shows: (page) => tableRow(page, "77"),
+    },
+  ])("leaves the $screen screen standing", async ({ path, seed, answer, shows }) => {
+    if (answer) suite.service.answerNext({ method: "GET", status: 200, count: 2, ...answer });
+    await open(path, seed ?? {});
+
+    const { page } = suite;
+    const failed = page
+      .getByText("This screen could not be shown.")
+      .or(page.getByRole("heading", { name: "Unexpected Application Error!" }));
+    await shows(page).or(failed).first().waitFor();
+    expect(await failed.count()).toBe(0);
+    await expectWindowIntact();
+  });
+
+  it("shows a schema whose fields are odd, without the field sent as null", async () => {
+    const fields = [null, { id: "f1", name: 5, key: {}, type: [], required: "yes", description: {} }];
+    const path = "/schemas/property/p-harbour";
+    suite.service.answerNext({ method: "GET", path, status: 200, body: { id: "s1", name: "Entry Form", fields } });
+    await open("/schemas", {});
+    await choose(suite.page, "Property", "Harbour Lights");
+
+    await suite.page.getByText("1 field").waitFor();
+    await suite.page.getByText("5", { exact: true }).waitFor();
+    await expectWindowIntact();
+  });
+});
+
+describe("stored rules of an odd shape", () => {
+  const CONDITION = { type: "field_condition", field: "entry_code", operator: "starts_with", value: "HL" };
+  const SCHEMA = {
+    propertyId: "p-harbour",
+    name: "Entry Form",
+    fields: [{ id: "f1", name: "Entry Code", key: "entry_code", type: "text", required: true }],
+  };
+
+  it.each([
+    { stored: "an object instead of a list", customRules: { type: "code_valid" }, conditions: 0, saved: [] },
+    {
+      stored: "a condition group holding null",
+      customRules: [{ type: "code_valid" }, { type: "condition_group", logic: "and", conditions: [null, CONDITION] }],
+      conditions: 1,
+      saved: [{ type: "code_valid" }, { type: "condition_group", logic: "and", conditions: [CONDITION] }],
+    },
+  ])("are shown and saved as $stored reads", async ({ customRules, conditions, saved }) => {
+    const { page, service } = suite;
+    await open("/rule-engine/configure", {
+      properties: [{ ...PROPERTIES[0]!, customRules }],
+      schemas: [SCHEMA],
+    });
+    await choose(page, "Property", "Harbour Lights");
+    await page.getByText("Field conditions using the property schema.").waitFor();
+
+    expect(await page.getByRole("combobox", { name: "Operator" }).count()).toBe(conditions);
+    service.clearRequests();
+    await page.getByRole("button", { name: "Save Rules" }).click();
+    await page.getByText("Rules saved").waitFor();
+    expect(changes(service)).toEqual([
+      { method: "PATCH", path: "/properties/p-harbour", body: { customRules: saved } },
+    ]);
+    await expectWindowIntact();
   });
 });
 

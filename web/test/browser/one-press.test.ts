@@ -1,5 +1,7 @@
 // Two presses that reach the page in one task (a double click, a double Enter) come before any render could
-// disable the button: each such action must still send one request and keep the first press's notification.
+// disable the button: each such action must still send one request and keep the first press's notification. A
+// press after the answer, while the button's dialog closes, its row waits for the reload or its screen moves on,
+// sends nothing either.
 import type { Locator } from "playwright-core";
 import { describe, expect, it } from "vitest";
 
@@ -7,7 +9,19 @@ import { ADMIN, CLIENT, OPERATOR, signedInAs } from "./accounts";
 import { batch } from "./batches-data";
 import { useBrowserSuite } from "./harness";
 import { mailItems, PROPERTIES } from "./mail-items-data";
-import { choose, installShell, notice, notices, shownDialog, shownQuestion, tableRow } from "./page-parts";
+import {
+  changes,
+  choose,
+  holdRequests,
+  installShell,
+  notice,
+  notices,
+  pressAtFirstChance,
+  recordSentChanges,
+  shownDialog,
+  shownQuestion,
+  tableRow,
+} from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -280,6 +294,301 @@ describe("two presses in one task", () => {
         .map((logged) => logged.method + " " + logged.path);
     expect(writes()).toEqual([request]);
     // Whatever a second request would have answered must not stand in for the first one's outcome.
+    expect((await notices(page).allTextContents()).sort()).toEqual([...expected].sort());
+  });
+});
+
+const FIELD = { id: "f1", name: "Entry Code", key: "entry_code", type: "text", required: false, description: null };
+const CODE = { id: "c1", code: "HL-001", propertyId: "p-harbour", timesUsed: 0, createdAt: "2025-03-01T10:00:00Z" };
+
+async function schemaCard(fields: Record<string, unknown>[]) {
+  suite.service.seed({ schemas: [{ ...SCHEMA, fields }] });
+  await open("/schemas");
+  await choose(suite.page, "Property", "Harbour Lights");
+}
+
+// The schema's reload after a change, which takes a deleted field or schema off the screen.
+const SCHEMA_RELOAD = /\/api\/v1\/schemas\/property\/p-harbour$/;
+
+async function schemaQuestion(opener: string, action: string) {
+  await schemaCard([FIELD]);
+  await suite.page.getByRole("button", { name: opener }).click();
+  return shownQuestion(suite.page).getByRole("button", { name: action });
+}
+
+async function dialogButton(opener: Locator, button: string, fill: Record<string, string> = {}) {
+  await opener.click();
+  for (const [selector, text] of Object.entries(fill)) await shownDialog(suite.page).locator(selector).fill(text);
+  return shownDialog(suite.page).getByRole("button", { name: button, exact: true });
+}
+
+const gone = (target: () => Locator) => () => target().waitFor({ state: "detached" });
+const dialogGone = gone(() => shownDialog(suite.page));
+const questionGone = gone(() => shownQuestion(suite.page));
+
+interface AnsweredCase {
+  button: string;
+  // Brings the screen to the first press and returns what is pressed.
+  prepare: () => Promise<Locator>;
+  change: string;
+  // What else is held back from the first press until the second: the reload that takes the row off its list, the
+  // code of the screen that the page moves on to.
+  keep?: RegExp;
+  notices: string[];
+  // Waits until the pressed button has gone for good or changed with its row.
+  settled: () => Promise<void>;
+}
+
+const ANSWERED: AnsweredCase[] = [
+  {
+    button: "the field dialog's Save Changes",
+    prepare: async () => {
+      await schemaCard([FIELD]);
+      return dialogButton(suite.page.getByRole("button", { name: "Edit Entry Code" }), "Save Changes", {
+        "#schema-field-name": "Entry Number",
+      });
+    },
+    change: "PUT /schemas/s1/fields/f1",
+    notices: ["Field updated"],
+    settled: dialogGone,
+  },
+  {
+    button: "the field dialog's Add Field",
+    prepare: async () => {
+      await schemaCard([]);
+      return dialogButton(suite.page.getByRole("button", { name: "Add Field" }), "Add Field", {
+        "#schema-field-name": "Entry Code",
+      });
+    },
+    change: "POST /schemas/s1/fields",
+    notices: ["Field added"],
+    settled: dialogGone,
+  },
+  {
+    button: "a field's Delete",
+    prepare: () => schemaQuestion("Delete Entry Code", "Delete"),
+    change: "DELETE /schemas/s1/fields/f1",
+    keep: SCHEMA_RELOAD,
+    notices: ["Field deleted"],
+    settled: questionGone,
+  },
+  {
+    button: "the schema's Delete Schema",
+    prepare: () => schemaQuestion("Delete Schema", "Delete Schema"),
+    change: "DELETE /schemas/property/p-harbour",
+    keep: SCHEMA_RELOAD,
+    notices: ["Schema deleted"],
+    settled: questionGone,
+  },
+  {
+    button: "a mail item's Delete",
+    prepare: () => rowDeletion("/mail-items"),
+    change: "DELETE /mail-items/m1",
+    notices: ["Mail item deleted"],
+    settled: questionGone,
+  },
+  {
+    button: "the selected mail items' Delete",
+    prepare: () => bulkDeletion("/mail-items"),
+    change: "DELETE /mail-items/bulk",
+    notices: ["3 item(s) deleted"],
+    settled: questionGone,
+  },
+  {
+    button: "a batch's Delete",
+    prepare: () => rowDeletion("/batches"),
+    change: "DELETE /batches/b1",
+    notices: ["Batch deleted"],
+    settled: questionGone,
+  },
+  {
+    button: "the selected batches' Delete",
+    prepare: () => bulkDeletion("/batches"),
+    change: "DELETE /batches/bulk",
+    notices: ["2 batch(es) deleted"],
+    settled: questionGone,
+  },
+  {
+    button: "a code's Delete",
+    prepare: async () => {
+      await open("/codes", { codes: [CODE] });
+      return tableRow(suite.page, "HL-001").getByRole("button", { name: "Delete" });
+    },
+    change: "DELETE /codes/c1",
+    keep: /\/api\/v1\/codes\?/,
+    notices: ["Code deleted"],
+    settled: gone(() => tableRow(suite.page, "HL-001")),
+  },
+  {
+    button: "the code upload's Import",
+    prepare: async () => {
+      await open("/codes");
+      await suite.page.getByRole("button", { name: "Upload Codes" }).click();
+      await choose(suite.page, "Property", "Harbour Lights", shownDialog(suite.page));
+      return dialogButton(suite.page.locator("body"), "Import", { "#codes-text": "HL-009" });
+    },
+    change: "POST /codes/upload",
+    notices: ["1 code(s) uploaded"],
+    settled: dialogGone,
+  },
+  {
+    button: "the invitation's Create User",
+    prepare: async () => {
+      await open("/users");
+      return dialogButton(suite.page.getByRole("button", { name: "Invite User" }), "Create User", {
+        "#user-email": "new@tolvarin.test",
+        "#user-password": "new-pass",
+      });
+    },
+    change: "POST /users",
+    notices: ["User created"],
+    settled: dialogGone,
+  },
+  {
+    button: "the new property's Create Property",
+    prepare: async () => {
+      await open("/properties");
+      return dialogButton(suite.page.getByRole("button", { name: "Add Property" }), "Create Property", {
+        "#prop-name": "Cedar Point",
+        "#prop-email": "desk@cedar.test",
+      });
+    },
+    change: "POST /properties",
+    notices: ["Property created"],
+    settled: dialogGone,
+  },
+  {
+    button: "a property's Save Changes",
+    prepare: async () => {
+      const complete = { contactEmail: "desk@harbour.test", multiEntryLimit: 1, confidenceThreshold: 95 };
+      await open("/properties", { properties: PROPERTIES.map((property) => ({ ...property, ...complete })) });
+      return dialogButton(tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Edit" }), "Save Changes");
+    },
+    change: "PATCH /properties/p-harbour",
+    notices: ["Property updated"],
+    settled: dialogGone,
+  },
+  {
+    button: "a user's Save Changes",
+    prepare: async () => {
+      await open("/users", { users: [ADMIN, OPERATOR] });
+      return dialogButton(tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Edit" }), "Save Changes");
+    },
+    change: "PATCH /users/u-operator",
+    notices: ["User updated"],
+    settled: dialogGone,
+  },
+  {
+    button: "a property's Deactivate",
+    prepare: () => statusAction("/properties", "Harbour Lights", "Deactivate"),
+    change: "DELETE /properties/p-harbour",
+    keep: /\/api\/v1\/properties\?/,
+    notices: ["Harbour Lights deactivated"],
+    settled: () => tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Reactivate" }).waitFor(),
+  },
+  {
+    button: "a property's Reactivate",
+    prepare: () =>
+      statusAction("/properties", "Maple Rewards", "Reactivate", {
+        properties: [PROPERTIES[0]!, { ...PROPERTIES[1]!, isActive: false }],
+      }),
+    change: "PATCH /properties/p-maple/reactivate",
+    keep: /\/api\/v1\/properties\?/,
+    notices: ["Maple Rewards reactivated"],
+    settled: () => tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Deactivate" }).waitFor(),
+  },
+  {
+    button: "a user's Deactivate",
+    prepare: () => statusAction("/users", OPERATOR.email, "Deactivate", { users: [ADMIN, OPERATOR] }),
+    change: "DELETE /users/u-operator",
+    keep: /\/api\/v1\/users\?/,
+    notices: [OPERATOR.email + " deactivated"],
+    settled: () => tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Reactivate" }).waitFor(),
+  },
+  {
+    button: "a user's Reactivate",
+    prepare: () =>
+      statusAction("/users", CLIENT.email, "Reactivate", { users: [ADMIN, { ...CLIENT, isActive: false }] }),
+    change: "PATCH /users/u-client/reactivate",
+    keep: /\/api\/v1\/users\?/,
+    notices: [CLIENT.email + " reactivated"],
+    settled: () => tableRow(suite.page, CLIENT.email).getByRole("button", { name: "Deactivate" }).waitFor(),
+  },
+  {
+    button: "a property's Add to Property",
+    prepare: () => assignmentButton("Add to Maple Rewards", OPERATOR),
+    change: "POST /users/u-operator/properties",
+    keep: /\/api\/v1\/users\/u-operator\/properties$/,
+    notices: ["Added to Maple Rewards"],
+    settled: gone(() => shownDialog(suite.page).getByRole("button", { name: "Add to Maple Rewards" })),
+  },
+  {
+    button: "a property's Remove from Property",
+    prepare: () => assignmentButton("Remove from Harbour Lights", { ...OPERATOR, propertyIds: ["p-harbour"] }),
+    change: "DELETE /users/u-operator/properties/p-harbour",
+    keep: /\/api\/v1\/users\/u-operator\/properties$/,
+    notices: ["Removed from Harbour Lights"],
+    settled: gone(() => shownDialog(suite.page).getByRole("button", { name: "Remove from Harbour Lights" })),
+  },
+  ...(["Approve", "Reject"] as const).map((button) => ({
+    button: "the review's " + button,
+    prepare: async () => {
+      await open("/review/m1");
+      const target = suite.page.getByRole("button", { name: button });
+      await expect.poll(() => target.isEnabled()).toBe(true);
+      return target;
+    },
+    change: "POST /review/m1/decision",
+    keep: /\/assets\/review-queue-page-[^/]*\.js$/,
+    notices: [button === "Approve" ? "Item approved" : "Item rejectedItem marked as rejected"],
+    settled: () => suite.page.getByRole("heading", { name: "Review Queue", level: 1 }).waitFor(),
+  })),
+  {
+    button: "the export dialog's Download",
+    prepare: async () => {
+      await exportScreen("/exports");
+      await suite.page.getByRole("button", { name: "Export Now" }).click();
+      await choose(suite.page, "Property", "Harbour Lights");
+      return shownDialog(suite.page).getByRole("button", { name: "Download" });
+    },
+    change: "POST /exports/download",
+    notices: ["Saved to Downloads: Harbour Lights entries.xlsx", "Export downloaded"],
+    settled: dialogGone,
+  },
+  {
+    button: "the schema form's Create",
+    prepare: async () => {
+      await schemaNameBox();
+      return suite.page.getByRole("button", { name: "Create", exact: true });
+    },
+    change: "POST /schemas/property/p-harbour",
+    notices: ["Schema created"],
+    settled: () => suite.page.getByText("No fields yet. Add one above.").waitFor(),
+  },
+];
+
+describe("a second press once the change has answered", () => {
+  it.each(ANSWERED)("sends nothing more from $button", async (answered) => {
+    const { prepare, change, keep, notices: expected, settled } = answered;
+    const { page, service } = suite;
+    await recordSentChanges(page);
+    const target = await prepare();
+    const button = await target.elementHandle();
+    const [method, path] = change.split(" ");
+    const answer = await holdRequests(page, "**/api/v1" + path, method);
+    const kept = keep && (await holdRequests(page, keep, "GET"));
+    service.clearRequests();
+
+    await target.click();
+    await answer.reached;
+    const second = await pressAtFirstChance(button!, page);
+    answer.release();
+
+    expect((await second()) ?? []).toEqual([]);
+    kept?.release();
+    await settled();
+    for (const text of expected) await notice(page, text).waitFor();
+    expect(changes(service).map((sent) => sent.method + " " + sent.path)).toEqual([change]);
     expect((await notices(page).allTextContents()).sort()).toEqual([...expected].sort());
   });
 });

@@ -1,7 +1,7 @@
 // Ways into the parts of a screen that most browser tests read: notifications, table rows, cells and columns,
 // dialogs, selects, summary cards, the requests that changed something, requests held back on their way, and a
 // stand-in for the desktop shell's bridge.
-import type { Locator, Page } from "playwright-core";
+import type { ElementHandle, Locator, Page } from "playwright-core";
 
 import type { ServiceDouble } from "../service/server.mjs";
 
@@ -99,16 +99,16 @@ export interface HeldRequests {
 
 // Holds back every request to addresses matching `pattern` (of `method` only, when given) until `release` is
 // called. Call before the page sends the request.
-export async function holdRequests(page: Page, pattern: string, method?: string): Promise<HeldRequests> {
+export async function holdRequests(page: Page, pattern: string | RegExp, method?: string): Promise<HeldRequests> {
   let release = () => {};
   const held = new Promise<void>((resolve) => (release = resolve));
   let arrived = () => {};
   const reached = new Promise<void>((resolve) => (arrived = resolve));
   await page.route(pattern, async (route) => {
-    if (method === undefined || route.request().method() === method) {
-      arrived();
-      await held;
-    }
+    // Another method goes on to any other hold that matches it.
+    if (method !== undefined && route.request().method() !== method) return route.fallback();
+    arrived();
+    await held;
     await route.continue();
   });
   return { reached, release };
@@ -146,4 +146,61 @@ export async function installShell(page: Page, refusals: Record<string, string> 
 
 export function shellCalls(page: Page): Promise<ShellCall[]> {
   return page.evaluate(() => (window as unknown as { shellCalls: ShellCall[] }).shellCalls);
+}
+
+// Records, in the page, every request that changes something (all but reads) as method and path below the API's
+// base address at the moment the page sends it, and counts the answers to them. Call before the page opens the
+// client.
+export async function recordSentChanges(page: Page) {
+  await page.addInitScript(() => {
+    const log = { sent: [] as string[], answered: 0 };
+    Object.assign(window, { sentChanges: log });
+    const send = window.fetch.bind(window);
+    window.fetch = (input: RequestInfo | URL, init?: RequestInit) => {
+      const method = (init?.method ?? "GET").toUpperCase();
+      const answer = send(input, init);
+      if (method === "GET") return answer;
+      const url = new URL(input instanceof Request ? input.url : String(input), window.location.href);
+      log.sent.push(method + " " + url.pathname.replace(/^\/api\/v1/, ""));
+      const count = () => {
+        log.answered += 1;
+      };
+      answer.then(count, count);
+      return answer;
+    };
+  });
+}
+
+// Watches the button `target` while the change of an earlier press runs, and presses it at the first frame after
+// that change's answer in which it can take a press (on the page and not disabled). The watch is set before this
+// settles; what it gives tells the changes that its press sent once the tasks the press started have run, or null
+// when the button left the page before it could take a press. A handle, not a locator: the button may change its
+// name meanwhile. Needs `recordSentChanges`.
+export async function pressAtFirstChance(
+  target: ElementHandle<Node>,
+  page: Page,
+): Promise<() => Promise<string[] | null>> {
+  await target.evaluate((element) => {
+    if (!(element instanceof HTMLElement)) throw new Error("not a button");
+    const log = (window as unknown as { sentChanges: { sent: string[]; answered: number } }).sentChanges;
+    const unanswered = log.answered;
+    const pressed = new Promise<string[] | null>((resolve) => {
+      const look = () => {
+        if (!element.isConnected) {
+          resolve(null);
+        } else if (log.answered === unanswered || element.matches(":disabled")) {
+          requestAnimationFrame(look);
+        } else {
+          const before = log.sent.length;
+          element.click();
+          // A press reaches the service through promises only, so its request is sent before the next task.
+          setTimeout(() => resolve(log.sent.slice(before)));
+        }
+      };
+      look();
+    });
+    Object.assign(window, { secondPress: pressed });
+  });
+  return () =>
+    page.evaluate(() => (window as unknown as { secondPress: Promise<string[] | null> }).secondPress);
 }

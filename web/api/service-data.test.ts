@@ -1,0 +1,83 @@
+import { describe, expect, it } from "vitest";
+
+import {
+  entries,
+  figure,
+  flag,
+  list,
+  numberOrText,
+  orEmpty,
+  paged,
+  record,
+  text,
+  textOrEmpty,
+  type Reader,
+} from "@/api/service-data";
+
+interface Row {
+  id: string;
+  name: string | null;
+  count: number | null;
+  tags: string[];
+}
+
+const readRow = record<Row>({ id: textOrEmpty, name: text, count: figure, tags: list(text) }, { id: "" });
+
+describe("reading what the service sends", () => {
+  it.each<[string, Reader<unknown>, unknown, unknown]>([
+    ["a text", text, "Ada", "Ada"],
+    ["a number where a text belongs", text, 123, "123"],
+    ["an object where a text belongs", text, { first: "Ada" }, null],
+    ["a yes/no where a text belongs", text, true, null],
+    ["a list where a text belongs", text, ["Ada"], null],
+    ["null where a text belongs", text, null, null],
+    ["null where a text is needed", textOrEmpty, null, ""],
+    ["a number", figure, 8, 8],
+    ["a text that holds a number where a number belongs", figure, "8.5", 8.5],
+    ["a text that holds none where a number belongs", figure, "eight", null],
+    ["a blank text where a number belongs", figure, " ", null],
+    ["a yes/no where a number belongs", figure, true, null],
+    ["an object where a number belongs", figure, {}, null],
+    ["a percentage as text, kept as stored", numberOrText, "95.00", "95.00"],
+    ["a time as a number, kept for its screen", numberOrText, 1741097100000, 1741097100000],
+    ["an object where a number or a text belongs", numberOrText, { at: 1 }, null],
+    ["a yes/no", flag, false, false],
+    ["a text where a yes/no belongs", flag, "true", null],
+    ["an object where a list belongs", list(text), { 0: "a" }, []],
+    ["a number where a list belongs", list(text), 5, []],
+    ["null where a list belongs", list(text), null, []],
+    ["a list with null and unreadable entries", list(text), ["a", null, 5, {}, true], ["a", "5"]],
+    ["a text where a record belongs", orEmpty(readRow), "row", { id: "" }],
+    ["a list where a record belongs", orEmpty(readRow), [{ id: "r1" }], { id: "" }],
+    ["null where a record belongs", orEmpty(readRow), null, { id: "" }],
+    [
+      "a record whose members have the wrong shapes",
+      readRow,
+      { id: 7, name: { first: "Ada" }, count: "3", tags: { a: "x" }, extra: { kept: true } },
+      { id: "7", name: null, count: 3, tags: [], extra: { kept: true } },
+    ],
+    ["a record that leaves its members out", readRow, {}, { id: "" }],
+    [
+      "a record of percentages under keys of the service's choosing",
+      entries(numberOrText),
+      { fullName: 97, city: "88.5", phone: {}, email: null },
+      { fullName: 97, city: "88.5", phone: null, email: null },
+    ],
+    ["a number where a record of percentages belongs", entries(numberOrText), 5, {}],
+    [
+      "a page whose rows hold null, texts and numbers",
+      paged(readRow),
+      { data: [null, "r0", 5, { id: "r1", count: 2 }], total: "4" },
+      { data: [{ id: "r1", count: 2 }], total: 4 },
+    ],
+    [
+      "a page whose rows are a record and whose count is none",
+      paged(readRow),
+      { data: {}, total: true },
+      { data: [], total: 0 },
+    ],
+    ["null where a page belongs", paged(readRow), null, { data: [], total: 0 }],
+  ])("reads %s", (_case, read, sent, expected) => {
+    expect(read(sent)).toEqual(expected);
+  });
+});
