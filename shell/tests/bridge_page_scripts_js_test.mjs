@@ -375,6 +375,26 @@ describe('callbacks', () => {
     assert.deepEqual(seen, ['a', 'b'])
   })
 
+  test('give every pending call ids of its own from the random source taken before page code ran', async () => {
+    const page = loadPage()
+    const handedToPage = []
+    let next = 0
+    page.window.crypto.getRandomValues = (array) => {
+      handedToPage.push(array)
+      for (let i = 0; i < array.length; i += 1) array[i] = next += 1
+      return array
+    }
+    const calls = Array.from({ length: 100 }, (_, i) => page.bridge.invoke('greet', { i }))
+    await settle()
+    const ids = page.posted.flatMap(({ callback, error }) => [callback, error])
+    assert.equal(ids.length, 200)
+    assert.equal(new Set(ids).size, 200)
+    assert.ok(ids.every((id) => Number.isInteger(id) && id >= 0 && id < 2 ** 32))
+    assert.deepEqual(handedToPage, [])
+    page.bridge.runCallback(page.posted[99].callback, 'last')
+    assert.equal(await calls[99], 'last')
+  })
+
   test('calls made before the message sender exists wait and go out in their order', async () => {
     const page = loadPage({ scripts: ['parts/init.js', 'parts/core.js'] })
     page.bridge.invoke('first')

@@ -3,8 +3,20 @@
   const bridge = window.__TOLVARIN_BRIDGE__
   const callbacks = new Map()
 
+  // Callback ids are drawn from the engine's random source a batch at a time, which costs one call to it and
+  // no new buffer per id. The source is taken before page code runs, so the batch never meets page code.
+  const apply = Reflect.apply
+  const randomSource = window.crypto
+  const fillRandom = randomSource.getRandomValues
+  const randomIds = new Uint32Array(64)
+  let nextRandomId = randomIds.length
+
   function randomId() {
-    return window.crypto.getRandomValues(new Uint32Array(1))[0]
+    if (nextRandomId === randomIds.length) {
+      apply(fillRandom, randomSource, [randomIds])
+      nextRandomId = 0
+    }
+    return randomIds[nextRandomId++]
   }
 
   function transformCallback(callback, once = false) {

@@ -95,6 +95,15 @@
     return copy
   }
 
+  // Whether a record of plainHeaders has a header at all: one without any reads as no headers, so most calls
+  // need no header list built for them.
+  function hasNames(headers) {
+    for (const name in headers) {
+      return true
+    }
+    return false
+  }
+
   // Sets a header, dropping any caller header that differs only in letter case, so the shell's own headers
   // always arrive once.
   function setHeader(headers, name, value) {
@@ -168,12 +177,14 @@
     const body = serialize(payload)
     const headerTexts = []
     try {
-      apply(headersForEach, new HeaderList(options.headers), [
-        (value, name) => {
-          append(headerTexts, name)
-          append(headerTexts, value)
-        },
-      ])
+      if (hasNames(options.headers)) {
+        apply(headersForEach, new HeaderList(options.headers), [
+          (value, name) => {
+            append(headerTexts, name)
+            append(headerTexts, value)
+          },
+        ])
+      }
     } catch (failure) {
       moveToPostedMessages(failure, cmd, callback, error, payload, options)
       return
