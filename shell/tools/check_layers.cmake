@@ -4,11 +4,11 @@
 # the table the build enforces. Each row names a folder of SOURCE_DIR (`shell/src/<folder>/`, or
 # `shell/src/*.cpp` for the start-up files beside main.cpp) and, in its last column, the folders it may
 # include: "nothing", "all of the above", or names of rows above it. A folder always includes itself. Every
-# include of every C++ source and header (any of the extensions below) is checked, resolved as the compiler
-# does: `#include "..."` beside the includer, then from SOURCE_DIR; `#include <...>` from SOURCE_DIR, which
-# comes before the system's folders on the include path, so one that names a file there is the shell's own
-# and anything else is the system's. One that climbs with ".." is refused, since it would get past the folder
-# names.
+# include of every C++ source and header (the extensions of source_extensions.cmake) is checked, resolved as
+# the compiler does: `#include "..."` beside the includer, then from SOURCE_DIR; `#include <...>` from
+# SOURCE_DIR, which comes before the system's folders on the include path, so one that names a file there is
+# the shell's own and anything else is the system's. One that climbs with ".." is refused, since it would get
+# past the folder names.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -83,8 +83,8 @@ function(layer_title layer out)
 endfunction()
 
 set(faults "")
-set(extensions h hh hpp hxx inc ipp tcc cpp cc cxx)
-list(TRANSFORM extensions PREPEND "${SOURCE_DIR}/*." OUTPUT_VARIABLE patterns)
+include("${CMAKE_CURRENT_LIST_DIR}/source_extensions.cmake")
+list(TRANSFORM TOLVARIN_SOURCE_EXTENSIONS PREPEND "${SOURCE_DIR}/*." OUTPUT_VARIABLE patterns)
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" ${patterns})
 if(NOT sources)
   message(FATAL_ERROR "no C++ source or header under ${SOURCE_DIR}")
