@@ -4,6 +4,7 @@
 #include "commands/path/folder_variables.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -33,6 +35,68 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+
+namespace tolvarin {
+namespace {
+
+// Failures a test makes three system calls give on the thread that arms them (FailingCalls): each function
+// answers the error number to fail with, or 0 to let the call go to the system. Other threads' calls, and
+// calls while none is armed, go to the system as ever.
+struct FailingCalls {
+    std::function<int(const char* name)> unlinkat;
+    std::function<int(unsigned int flags)> renameat2;
+    std::function<int()> fdatasync;
+};
+
+thread_local const FailingCalls* failing_calls = nullptr;
+
+// Arms the failures for as long as it lives.
+class Failing {
+  public:
+    explicit Failing(const FailingCalls& calls) : saved_(std::exchange(failing_calls, &calls)) {}
+    Failing(const Failing&) = delete;
+    Failing& operator=(const Failing&) = delete;
+    ~Failing() { failing_calls = saved_; }
+
+  private:
+    const FailingCalls* saved_;
+};
+
+// The error number to fail with, armed for `which`, or 0.
+template <typename Call, typename... Args> int injected(Call FailingCalls::*which, Args... args) {
+    return failing_calls != nullptr && failing_calls->*which ? (failing_calls->*which)(args...) : 0;
+}
+
+} // namespace
+} // namespace tolvarin
+
+// The program's own calls of these reach the definitions here first; each goes on to the system unless the
+// calling thread armed a failure for it.
+extern "C" int unlinkat(int folder, const char* name, int flags) noexcept {
+    if (const int error = tolvarin::injected(&tolvarin::FailingCalls::unlinkat, name)) {
+        errno = error;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_unlinkat, folder, name, flags));
+}
+
+extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to,
+                         unsigned int flags) noexcept {
+    if (const int error = tolvarin::injected(&tolvarin::FailingCalls::renameat2, flags)) {
+        errno = error;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_renameat2, from_folder, from, to_folder, to, flags));
+}
+
+extern "C" int fdatasync(int fd) {
+    if (const int error = tolvarin::injected(&tolvarin::FailingCalls::fdatasync)) {
+        errno = error;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fdatasync, fd));
+}
 
 namespace tolvarin {
 namespace {
@@ -925,6 +989,126 @@ TEST_F(FsWriteFile, TheProgramsEndLeavesTheTargetOfEveryUnfinishedWriteAsItWasAn
             EXPECT_EQ(names_in(downloads), std::set<std::string>{"report.csv"}) << label;
         }
     }
+}
+
+// An append that cannot finish takes its bytes back: the file is as long as it was, whether the program ends
+// while the bytes are written or they cannot be put on the disk; one that is answered is on the disk.
+TEST_F(FsWriteFile, AnAppendCutShortLeavesTheFileAtItsOldLength) {
+    const Bytes body = every_byte_value(3000);
+    const std::string old = "old;";
+    const fs::path target = downloads / "log.csv";
+    const FailingCalls flushing_fails{.fdatasync = [] { return EIO; }};
+    const FailingCalls nothing_fails;
+    Bytes appended(old.begin(), old.end());
+    appended.insert(appended.end(), body.begin(), body.end());
+    struct Case {
+        std::string what;
+        bool ends_half_way;
+        const FailingCalls& calls;
+        std::string answer;
+        Bytes content_after;
+    };
+    const std::vector<Case> cases = {
+        {"the program ends half-way", true, nothing_fails,
+         "failed to write bytes to file at path: " + target.string() +
+             " with error: Operation canceled (os error 125)",
+         Bytes(old.begin(), old.end())},
+        {"the bytes cannot be put on the disk", false, flushing_fails,
+         "failed to write bytes to file at path: " + target.string() +
+             " with error: Input/output error (os error 5)",
+         Bytes(old.begin(), old.end())},
+        {"nothing fails", false, nothing_fails, told(null_answer()), appended},
+    };
+    for (const auto& [what, ends_half_way, calls, answer, content_after] : cases) {
+        std::ofstream(target) << old;
+        names = std::make_shared<PendingNames>();
+        CommandCall call = write_call("log.csv");
+        call.headers["options"] = R"({"baseDir":7,"append":true})";
+        const auto variables = folder_variables(*folders);
+        auto checked = checked_target(call, *folders, [&variables](const std::string& path) {
+            return is_path_allowed(downloads_scope(), path, variables);
+        });
+        ASSERT_TRUE(checked) << checked.error();
+        auto existing = look_at_target(*checked);
+        ASSERT_TRUE(existing && *existing) << what;
+        const Failing failing(calls);
+        const CommandResult result = write_content(*checked, std::move(*existing), names, [&](int fd) {
+            auto half = write_all(fd, std::span(body).first(1000));
+            if (ends_half_way) {
+                names->end();
+            }
+            return half ? write_all(fd, std::span(body).subspan(1000)) : half;
+        });
+        EXPECT_EQ(told(result), answer) << what;
+        EXPECT_TRUE(holds(target, content_after)) << what;
+    }
+}
+
+// The new file has taken the target's name, and the old one can be neither removed nor given its name back:
+// the target holds the new bytes, whole, so the write is done; the old file waits under a passing name, which
+// the program's end removes.
+TEST_F(FsWriteFile, AReplacementWhoseOldFileStaysBesideIsDoneAndTheEndRemovesTheOldFile) {
+    const Bytes body = every_byte_value(3000);
+    const fs::path target = downloads / "report.csv";
+    for (const Disk disk : {Disk::unnamed_files, Disk::no_unnamed_files}) {
+        const std::string label = name_of(disk);
+        for (const auto& name : names_in(downloads)) {
+            fs::remove(downloads / name);
+        }
+        std::ofstream(target) << "old";
+        names = std::make_shared<PendingNames>();
+        int exchanges = 0;
+        const FailingCalls calls{
+            .unlinkat = [](const char* name) { return std::string_view(name).ends_with(".part") ? EIO : 0; },
+            .renameat2 =
+                [&](unsigned int flags) { return (flags & RENAME_EXCHANGE) && ++exchanges > 1 ? EIO : 0; },
+        };
+        CommandResult result;
+        ASSERT_TRUE(run_on(disk, [&] {
+            const Failing failing(calls);
+            result = write("report.csv", body);
+        })) << "this system cannot refuse unnamed files to a test";
+        EXPECT_EQ(told(result), told(null_answer())) << label;
+        EXPECT_TRUE(holds(target, body)) << label;
+        const auto beside = names_in(downloads);
+        ASSERT_EQ(beside.size(), 2U) << label;
+        const fs::path left = downloads / *std::ranges::find_if_not(
+                                              beside, [](const auto& name) { return name == "report.csv"; });
+        EXPECT_EQ(read_text(left), "old") << label;
+        names->end();
+        EXPECT_EQ(names_in(downloads), std::set<std::string>{"report.csv"}) << label;
+        EXPECT_TRUE(holds(target, body)) << label;
+    }
+}
+
+// A large body's sink may go on the thread that took its parts (the main thread, where a page that leaves
+// drops it); its pending file goes with the last of it, and removing that file waits on the disk, so it is
+// done on the runner.
+TEST_F(FsWriteFile, ADroppedSinkRemovesItsPendingFileOnTheRunner) {
+    const Bytes body = every_byte_value(3000);
+    std::vector<std::function<void()>> queued;
+    const auto run_queued = [&] {
+        while (!queued.empty()) {
+            auto work = std::move(queued.front());
+            queued.erase(queued.begin());
+            work();
+        }
+    };
+    std::shared_ptr<BodySink> sink;
+    ASSERT_TRUE(run_on(Disk::no_unnamed_files, [&] {
+        sink = sink_for("report.csv", R"({"baseDir":7})",
+                        [&](std::function<void()> work) { queued.push_back(std::move(work)); });
+        ASSERT_NE(sink, nullptr);
+        put_parts(*sink, body, 1000, {0, 1});
+        run_queued();
+    })) << "this system cannot refuse unnamed files to a test";
+    ASSERT_EQ(names_in(downloads).size(), 1U) << "the parts wait in a file beside the target";
+
+    sink.reset();
+    EXPECT_EQ(names_in(downloads).size(), 1U) << "the file was removed on the thread that dropped the sink";
+    EXPECT_FALSE(queued.empty());
+    std::thread(run_queued).join();
+    EXPECT_TRUE(names_in(downloads).empty());
 }
 
 // An ext4 file system of its own on a loop device over an image file, mounted in a mount namespace that only

@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 #include <memory>
+#include <utility>
 
 namespace tolvarin {
 namespace {
@@ -13,7 +14,12 @@ void free_work(gpointer data) {
 }
 
 void run_work(GTask* task, gpointer, gpointer data, GCancellable*) {
-    (*static_cast<Work*>(data))();
+    {
+        // The work, and what it holds, goes here on the worker: the task itself is let go on the main loop,
+        // and what a work holds last may be a file whose closing or removal waits on the disk.
+        Work work = std::exchange(*static_cast<Work*>(data), Work{});
+        work();
+    }
     g_task_return_boolean(task, TRUE);
 }
 

@@ -23,6 +23,13 @@ class TempFileSink : public BodySink {
   public:
     TempFileSink(TaskRunner runner, std::shared_ptr<PendingNames> names)
         : state_(std::make_shared<State>()), runner_(std::move(runner)), names_(std::move(names)) {}
+    TempFileSink(const TempFileSink&) = delete;
+    TempFileSink& operator=(const TempFileSink&) = delete;
+    // The pending file goes with the last of the state, and removing it waits on the disk: the state is let
+    // go on the runner, never on the thread that drops the sink (the main thread, when a page leaves).
+    ~TempFileSink() override {
+        runner_([state = std::move(state_)] {});
+    }
 
     void open(CommandCall call, std::shared_ptr<const FolderResolver> folders, PathScopeCheck in_scope) {
         runner_([state = state_, call = std::move(call), folders = std::move(folders),

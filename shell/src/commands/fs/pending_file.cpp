@@ -18,35 +18,34 @@ std::string passing_name(const std::string& name) {
 
 constexpr int name_attempts = 8;
 
-// A replacement that did not happen: the system error, and whether the passing name still holds the new file
-// (false when what had the target's name could not be put back and now has the passing name instead).
-struct NotReplaced {
-    int error;
-    bool passing_is_new = true;
-};
+// How a replacement went: the new file has the target's name and what had it is gone, or is left under the
+// passing name because it could be neither removed nor given its name back.
+enum class Replaced { whole, old_left_beside };
 
 // Gives `from` in `from_folder` the name `name` in `folder` (the same folder), in place of whatever has it.
-std::expected<void, NotReplaced> move_over(int from_folder, const std::string& from, int folder,
-                                           const std::string& name) {
+// When this fails, `from` still names the new file and the target's name what it named.
+std::expected<Replaced, int> move_over(int from_folder, const std::string& from, int folder,
+                                       const std::string& name) {
     // A rename over an existing file makes some file systems write the new file's data out first (measured
     // at 30 ms for 50 MiB); swapping the two names and then removing the old file does not, and it shows
     // what had the name before anything of it is removed.
     if (::renameat2(from_folder, from.c_str(), folder, name.c_str(), RENAME_EXCHANGE) != 0) {
         if (::renameat(from_folder, from.c_str(), folder, name.c_str()) != 0) {
-            return std::unexpected(NotReplaced{errno});
+            return std::unexpected(errno);
         }
-        return {};
+        return Replaced::whole;
     }
     if (::unlinkat(from_folder, from.c_str(), 0) == 0) {
-        return {};
+        return Replaced::whole;
     }
     // What had the name cannot be removed as a file is (a folder that took the name since it was looked at,
-    // say): it gets its name back.
+    // say): it gets its name back. Should even that fail, the target holds the new bytes, whole, and the
+    // write is done.
     const int error = errno;
     if (::renameat2(from_folder, from.c_str(), folder, name.c_str(), RENAME_EXCHANGE) != 0) {
-        return std::unexpected(NotReplaced{error, false});
+        return Replaced::old_left_beside;
     }
-    return std::unexpected(NotReplaced{error});
+    return std::unexpected(error);
 }
 
 // Writes the folder's new names to the disk, so that a write answered as done survives a power cut. The
@@ -66,7 +65,7 @@ std::expected<PendingFile, int> PendingFile::open(std::shared_ptr<PendingNames> 
                                                   const std::string& name, mode_t mode) {
     FileDescriptor unnamed(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
     if (unnamed) {
-        return PendingFile(std::move(names), std::move(unnamed), mode, FileDescriptor(-1), "");
+        return PendingFile(std::move(names), std::move(unnamed), mode, FileDescriptor(-1), "", std::nullopt);
     }
     // A file system without unnamed files (a network share, a memory stick).
     FileDescriptor held(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
@@ -82,8 +81,13 @@ std::expected<PendingFile, int> PendingFile::open(std::shared_ptr<PendingNames> 
         FileDescriptor named(
             ::openat(folder, passing.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (named) {
-            hold->add(held.get(), passing);
-            return PendingFile(std::move(names), std::move(named), mode, std::move(held), std::move(passing));
+            const auto ticket = hold->add(held.get(), passing);
+            if (!ticket) {
+                ::unlinkat(folder, passing.c_str(), 0);
+                return std::unexpected(ticket.error());
+            }
+            return PendingFile(std::move(names), std::move(named), mode, std::move(held), std::move(passing),
+                               *ticket);
         }
         if (errno != EEXIST) {
             return std::unexpected(errno);
@@ -94,16 +98,18 @@ std::expected<PendingFile, int> PendingFile::open(std::shared_ptr<PendingNames> 
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
     : names_(std::move(other.names_)), file_(std::move(other.file_)), mode_(other.mode_),
-      folder_(std::move(other.folder_)), passing_(std::exchange(other.passing_, {})) {}
+      folder_(std::move(other.folder_)), passing_(std::exchange(other.passing_, {})),
+      ticket_(std::exchange(other.ticket_, std::nullopt)) {}
 
 PendingFile::~PendingFile() {
     if (passing_.empty()) {
         return;
     }
-    // Once the end has begun, it has removed the name itself.
+    // Once the end has begun, it removes the name itself; a name that cannot be removed now is left to it.
     if (auto hold = names_->hold()) {
-        ::unlinkat(folder_.get(), passing_.c_str(), 0);
-        hold->drop(folder_.get(), passing_);
+        if (::unlinkat(folder_.get(), passing_.c_str(), 0) == 0 || errno == ENOENT) {
+            hold->drop(*ticket_);
+        }
     }
 }
 
@@ -123,7 +129,8 @@ std::expected<void, int> PendingFile::place(int folder, const std::string& name,
         if (!hold) {
             return std::unexpected(ECANCELED);
         }
-        auto placed = folder_ ? place_named(*hold, folder, name, over) : place_unnamed(folder, name, over);
+        auto placed =
+            folder_ ? place_named(*hold, folder, name, over) : place_unnamed(*hold, folder, name, over);
         if (!placed) {
             return placed;
         }
@@ -132,7 +139,8 @@ std::expected<void, int> PendingFile::place(int folder, const std::string& name,
     return {};
 }
 
-std::expected<void, int> PendingFile::place_unnamed(int folder, const std::string& name, bool over) {
+std::expected<void, int> PendingFile::place_unnamed(PendingNames::Hold& hold, int folder,
+                                                    const std::string& name, bool over) {
     const std::string from = "/proc/self/fd/" + std::to_string(file_.get());
     if (!over) {
         if (::linkat(AT_FDCWD, from.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
@@ -148,13 +156,15 @@ std::expected<void, int> PendingFile::place_unnamed(int folder, const std::strin
             }
             return std::unexpected(errno);
         }
-        // The passing name lives only under the caller's hold: the end never sees it.
+        // The passing name lives only under the caller's hold, so the end never sees it; unless it is left
+        // naming the old file, which the end must then remove.
         auto moved = move_over(folder, passing, folder, name);
         if (!moved) {
-            if (moved.error().passing_is_new) {
-                ::unlinkat(folder, passing.c_str(), 0);
-            }
-            return std::unexpected(moved.error().error);
+            ::unlinkat(folder, passing.c_str(), 0);
+            return std::unexpected(moved.error());
+        }
+        if (*moved == Replaced::old_left_beside) {
+            hold.add(folder, passing);
         }
         return {};
     }
@@ -163,25 +173,25 @@ std::expected<void, int> PendingFile::place_unnamed(int folder, const std::strin
 
 std::expected<void, int> PendingFile::place_named(PendingNames::Hold& hold, int folder,
                                                   const std::string& name, bool over) {
-    // The passing name is the target's now, or it names what the target's name held and could not get back:
-    // either way it is no longer the pending file's to remove.
-    const auto let_go = [&] {
-        hold.drop(folder_.get(), passing_);
+    // The passing name is the target's now, or it names what the target's name held: either way it is no
+    // longer the pending file's to remove. In the second case its record stays, for the end.
+    const auto let_go = [&](bool keep_record) {
+        if (!keep_record) {
+            hold.drop(*ticket_);
+        }
+        ticket_.reset();
         passing_.clear();
     };
     if (over) {
         auto moved = move_over(folder_.get(), passing_, folder, name);
         if (!moved) {
-            if (!moved.error().passing_is_new) {
-                let_go();
-            }
-            return std::unexpected(moved.error().error);
+            return std::unexpected(moved.error());
         }
-        let_go();
+        let_go(*moved == Replaced::old_left_beside);
         return {};
     }
     if (::renameat2(folder_.get(), passing_.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) {
-        let_go();
+        let_go(false);
         return {};
     }
     // Some network file systems cannot rename without replacing, but can link without replacing; the

@@ -1,27 +1,42 @@
 #pragma once
 
+#include "commands/fs/file_io.h"
+
+#include <atomic>
+#include <cstdint>
+#include <expected>
+#include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
-#include <utility>
+#include <sys/types.h>
+#include <variant>
 
 namespace tolvarin {
 
-// The names that unfinished writes keep their new bytes under, beside their targets, on file systems
-// without unnamed files. The process ends without tearing anything down, so the program's end takes these
-// names away itself: however far a write has come, the end leaves its target as it was and nothing beside.
-// Names are made, moved and removed only under a hold, and the end waits only for a step under way, never for
-// a write.
+// What unfinished writes would leave behind if the program ended now: the names their new bytes wait under
+// beside their targets (on file systems without unnamed files), old files that could not be removed once
+// their target had its new bytes, and files that appends are under way to. The process ends without tearing
+// anything down, so the program's end takes these back itself: however far a write has come, the end leaves
+// its target as it was, and nothing beside. Such names and appends are made, moved, removed and finished only
+// under a hold, and the end waits only for a step under way, never for a write.
 class PendingNames {
   public:
-    // Keeps the end out while it lives. What it records, the end removes.
+    // Names one record.
+    using Ticket = std::uint64_t;
+
+    // Keeps the end out while it lives. What it records, the end takes back.
     class Hold {
       public:
-        // A name in `folder` (held open for as long as the name is recorded) that the end must remove.
-        void add(int folder, const std::string& name) { owner_->names_.emplace(folder, name); }
-        // A name that is gone, or that has become the target's.
-        void drop(int folder, const std::string& name) { owner_->names_.erase({folder, name}); }
+        // A name in `folder` that the end must remove; the record keeps a descriptor of the folder of its
+        // own, so it may outlive the caller's. The system error number when the folder cannot be held.
+        std::expected<Ticket, int> add(int folder, const std::string& name);
+        // An append under way to the regular file open as `file` (kept open by the caller until it drops the
+        // record), which was `length` bytes long before it: the end cuts the file back to that length, and
+        // whatever the append still writes after that goes nowhere.
+        Ticket add_append(int file, off_t length);
+        // A record whose name is gone or has become a target's, or whose append has finished.
+        void drop(Ticket ticket) { owner_->records_.erase(ticket); }
 
       private:
         friend class PendingNames;
@@ -30,16 +45,26 @@ class PendingNames {
         std::unique_lock<std::mutex> lock_;
     };
 
-    // A hold; nothing once the end has begun: no name may then be made or moved.
+    // A hold; nothing once the end has begun: no name may then be made or moved, nor an append finished.
     std::optional<Hold> hold();
 
-    // The program's end: removes every recorded name and refuses every later hold.
+    // The program's end: refuses every later hold at once, then, once the step under way is done, removes
+    // every recorded name and cuts every file an append is under way to back to its old length.
     void end();
 
   private:
+    struct Name {
+        FileDescriptor folder;
+        std::string name;
+    };
+    struct Append {
+        int file;
+        off_t length;
+    };
     std::mutex mutex_;
-    bool ended_ = false;
-    std::set<std::pair<int, std::string>> names_;
+    std::atomic<bool> ended_ = false;
+    Ticket next_ = 0;
+    std::map<Ticket, std::variant<Name, Append>> records_;
 };
 
 } // namespace tolvarin

@@ -151,21 +151,40 @@ std::expected<std::optional<ExistingFile>, std::string> look_at_target(const Tar
 
 namespace {
 
-// Adds the bytes to the end of the file; a failed append is cut off again.
-CommandResult append_to(const Target& target, ExistingFile& existing, const ByteFiller& fill) {
+// Adds the bytes to the end of the file and puts them on the disk before the answer. An append that cannot
+// finish (a failed write or flush, or the program's end meanwhile) is cut off again, so the file is as long
+// as it was.
+CommandResult append_to(const Target& target, ExistingFile& existing,
+                        const std::shared_ptr<PendingNames>& names, const ByteFiller& fill) {
+    const int file = existing.file.get();
+    const off_t length = existing.info.st_size;
+    const auto ended = [&] {
+        return std::unexpected(write_failure(target.path, system_error_text(ECANCELED)));
+    };
     // The kernel drops these bits on a write only for a writer without the right to set them; a page's bytes
     // must not run with another's rights when the program runs as root either.
-    if ((existing.info.st_mode & 07000) != 0 &&
-        ::fchmod(existing.file.get(), existing.info.st_mode & 0777) != 0) {
+    if ((existing.info.st_mode & 07000) != 0 && ::fchmod(file, existing.info.st_mode & 0777) != 0) {
         return std::unexpected(open_failure(target.path, system_error_text(errno)));
     }
-    if (auto filled = fill(existing.file.get()); !filled) {
-        // Should even this fail, the refusal still says that the write did not complete.
-        ::ftruncate(existing.file.get(), existing.info.st_size);
-        return std::unexpected(write_failure(target.path, filled.error()));
+    PendingNames::Ticket ticket = 0;
+    if (auto hold = names->hold()) {
+        ticket = hold->add_append(file, length);
+    } else {
+        return ended();
     }
-    if (existing.file.close() != 0) {
-        return std::unexpected(write_failure(target.path, system_error_text(errno)));
+    auto filled = fill(file);
+    if (filled && ::fdatasync(file) != 0) {
+        filled = std::unexpected(system_error_text(errno));
+    }
+    auto hold = names->hold();
+    if (!hold) {
+        return ended();
+    }
+    hold->drop(ticket);
+    if (!filled) {
+        // Should even this fail, the refusal still says that the write did not complete.
+        ::ftruncate(file, length);
+        return std::unexpected(write_failure(target.path, filled.error()));
     }
     return nlohmann::json(nullptr);
 }
@@ -191,7 +210,7 @@ CommandResult put_in_place(PendingFile& written, const Target& target,
 CommandResult write_content(const Target& target, std::optional<ExistingFile> existing,
                             const std::shared_ptr<PendingNames>& names, const ByteFiller& fill) {
     if (existing && target.options.append) {
-        return append_to(target, *existing, fill);
+        return append_to(target, *existing, names, fill);
     }
     auto pending = PendingFile::open(names, target.folder.get(), target.name, new_file_mode(target.options));
     if (!pending) {

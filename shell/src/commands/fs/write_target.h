@@ -74,8 +74,9 @@ using ByteFiller = std::function<std::expected<void, std::string>(int fd)>;
 
 // Writes the bytes `fill` gives to the target, `existing` being what look_at_target found there. The bytes
 // go into a file beside the target (its passing name, if it has one, recorded in `names`), which takes its
-// place only once all of them are written and on the disk; an append goes into the file itself and is taken
-// back when it fails. Either way a failed write leaves the target as it was.
+// place only once all of them are written and on the disk; an append goes into the file itself, is on the
+// disk before the answer, and is taken back when it fails or the program ends first. Either way a write that
+// does not finish leaves the target as it was.
 CommandResult write_content(const Target& target, std::optional<ExistingFile> existing,
                             const std::shared_ptr<PendingNames>& names, const ByteFiller& fill);
 
