@@ -4,6 +4,7 @@
 #include "app/context_thread.h"
 #include "app/fatal_stop.h"
 #include "app/invocation_key.h"
+#include "app/run_within.h"
 #include "bridge/page_scripts.h"
 #include "commands/application_command.h"
 #include "commands/shell_groups.h"
@@ -16,10 +17,14 @@
 #include "platform/shell_menus.h"
 #include "platform/shell_windows.h"
 
+#include <chrono>
 #include <memory>
 
 namespace tolvarin {
 namespace {
+
+// How long the program's end waits for the command groups' end steps.
+constexpr auto end_step_limit = std::chrono::seconds(2);
 
 [[noreturn]] void run_failed(const std::string& error) {
     fatal_stop("running the application failed: " + error);
@@ -106,9 +111,11 @@ void run_application(const EmbeddedFiles& files) {
     int open_count = 0;
     loop->run([&] { open_windows(manager, bridge, windows, *loop, open_count); });
     // The window is closed or the process was asked to end: what the command groups must not leave behind
-    // goes now, without waiting for the work still under way, which ends with the process.
-    manager.groups().end_all();
-    loop->end_process();
+    // goes now, without waiting for the work still under way, which ends with the process. Taking it away may
+    // wait on a disk that stands still, so it gets a thread of its own and a time limit; the program ends
+    // when it is done or the time is up, whichever comes first.
+    const bool ended_in_time = run_within(end_step_limit, [&manager] { manager.groups().end_all(); });
+    loop->end_process(!ended_in_time);
 }
 
 } // namespace tolvarin

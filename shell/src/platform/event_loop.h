@@ -25,15 +25,17 @@ class EventLoop {
     EventLoop& operator=(EventLoop&&) noexcept;
     ~EventLoop();
 
-    // Runs until quit(), or until the process is asked to end (SIGTERM, SIGINT); on_ready runs once as the
-    // loop starts, before any other event is handled.
+    // Runs until quit(), or until the process is asked to end (SIGTERM, SIGINT, SIGHUP, SIGQUIT); on_ready
+    // runs once as the loop starts, before any other event is handled. Further such requests, during the
+    // program's end or later, change nothing.
     void run(std::function<void()> on_ready);
     void quit(int exit_code);
 
-    // Ends the process the way the loop ended: with the code given to quit(), or by the signal that asked
-    // for the end, taken now as the system takes it, so that whoever started the program learns of it as
-    // ever. Tears nothing down.
-    [[noreturn]] void end_process() const;
+    // Ends the process the way the loop ended: with the code given to quit(), or by the first signal that
+    // asked for the end, taken now as the system takes it (without a core dump), so that whoever started the
+    // program learns of it as ever. Tears nothing down. With `disk_may_stand_still` (the program's end steps
+    // did not finish in time), the process ends without waiting to close its files (process_end.h).
+    [[noreturn]] void end_process(bool disk_may_stand_still) const;
 
   private:
     struct State;

@@ -169,7 +169,7 @@ describe("an export under way when the program ends", () => {
   // How the program is asked to end, and how its process then ends.
   const ends = [
     { way: "the window is closed", end: (app) => app.closeWindow().catch(() => {}), exit: { code: 0, signal: null } },
-    ...["SIGTERM", "SIGINT"].map((signal) => ({
+    ...["SIGTERM", "SIGINT", "SIGHUP", "SIGQUIT"].map((signal) => ({
       way: signal,
       end: (app) => process.kill(app.pid, signal),
       exit: { code: null, signal },
@@ -219,6 +219,136 @@ describe("an export under way when the program ends", () => {
       } finally {
         await app?.stop();
         await fuse.unmount();
+      }
+    });
+  }
+});
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// What `promise` gives within `ms`, or `late` when it has not settled by then.
+const within = (ms, promise, late = "no answer") =>
+  Promise.race([promise, sleep(ms).then(() => late)]);
+
+// The program's web process, whose page sends an export's parts.
+async function webProcessOf(pid) {
+  const { stdout } = await run("ps", ["-o", "pid=,comm=", "--ppid", String(pid)]);
+  const line = stdout.split("\n").find((each) => each.includes("WebKitWebProces"));
+  if (!line) throw new Error(`no web process among the children of ${pid}:\n${stdout}`);
+  return Number(line.trim().split(/\s+/)[0]);
+}
+
+// The size of the file beside report.csv, read from the folder under the mount, never through it.
+async function partSize(source) {
+  const part = (await readdir(source)).find((name) => name.endsWith(".part"));
+  return part === undefined ? -1 : (await stat(path.join(source, part))).size;
+}
+
+// An export of 160 MiB that has begun to replace report.csv in a Downloads shown through bindfs, brought to
+// a stop with the file system standing still. A request that the file system has taken and not answered holds
+// whoever waits for it until it answers, however that one is asked to end; so the page's parts are held back
+// until every write sent has been answered, and the file system is stopped only then: what the program asks
+// of it afterwards waits unanswered and ends with the program.
+async function exportHeldOnAStoppedDisk(t) {
+  const home = await makeHome();
+  const downloads = path.join(home, "Downloads");
+  const source = path.join(home, "downloads-on-disk");
+  await mkdir(downloads);
+  await mkdir(source);
+  const report = path.join(source, "report.csv");
+  const old = Buffer.alloc(512 * KiB, "old report;");
+  await writeFile(report, old);
+  const before = await stat(report);
+  const fuse = await mountThroughFuse(source, downloads);
+  if (fuse.skip) {
+    t.skip(fuse.skip);
+    return null;
+  }
+  let app;
+  try {
+    app = await startProgram({ home, launch: "self" });
+    await app.waitFor(rendered, { message: "the web client" });
+    await app.execute(startWriteScript, "report.csv", 160 * MiB);
+    await waitUntil(async () => (await partSize(source)) > 0, {
+      message: "the export's bytes going into a file beside report.csv",
+    });
+    const web = await webProcessOf(app.pid);
+    process.kill(web, "SIGSTOP");
+    try {
+      let seen = -1;
+      await waitUntil(
+        async () => {
+          const size = await partSize(source);
+          const still = size === seen;
+          seen = size;
+          return still;
+        },
+        { intervalMs: 300, message: "the writes already sent to be answered" },
+      );
+      fuse.bindfs.kill("SIGSTOP");
+    } finally {
+      process.kill(web, "SIGCONT");
+    }
+  } catch (error) {
+    await app?.stop();
+    await fuse.unmount();
+    throw error;
+  }
+  const unchanged = async () => {
+    assert.ok((await readFile(report)).equals(old), "report.csv changed");
+    const after = await stat(report);
+    assert.deepEqual([after.ino, after.mtimeMs], [before.ino, before.mtimeMs]);
+  };
+  const release = async () => {
+    await app.stop();
+    await fuse.unmount();
+  };
+  return { app, fuse, source, unchanged, release };
+}
+
+describe("the program's end while Downloads stands still", () => {
+  const ends = [
+    { way: "SIGTERM", end: (app) => process.kill(app.pid, "SIGTERM"), exit: { code: null, signal: "SIGTERM" } },
+    { way: "the window is closed", end: (app) => app.closeWindow().catch(() => {}), exit: { code: 0, signal: null } },
+  ];
+  for (const { way, end, exit } of ends) {
+    it(`comes within 5 s when ${way}, and leaves report.csv as it was`, async (t) => {
+      const held = await exportHeldOnAStoppedDisk(t);
+      if (!held) return;
+      const { app, fuse, unchanged, release } = held;
+      try {
+        end(app);
+        const ended = await within(5000, app.exited, "still running 5 s later");
+        fuse.bindfs.kill("SIGCONT");
+        assert.deepEqual(ended, exit, app.output());
+        await unchanged();
+      } finally {
+        await release();
+      }
+    });
+  }
+
+  // The first request to end names how the program ends; the ones after it change nothing.
+  const repeats = [
+    ["SIGTERM", "SIGTERM"],
+    ["SIGHUP", "SIGINT"],
+  ];
+  for (const [first, second] of repeats) {
+    it(`is not cut short by ${second} after ${first}, and leaves nothing beside report.csv once the disk answers`, async (t) => {
+      const held = await exportHeldOnAStoppedDisk(t);
+      if (!held) return;
+      const { app, fuse, source, unchanged, release } = held;
+      try {
+        process.kill(app.pid, first);
+        await sleep(300);
+        process.kill(app.pid, second);
+        await sleep(300);
+        fuse.bindfs.kill("SIGCONT");
+        assert.deepEqual(await within(10_000, app.exited, "still running"), { code: null, signal: first }, app.output());
+        assert.deepEqual(await readdir(source), ["report.csv"]);
+        await unchanged();
+      } finally {
+        await release();
       }
     });
   }
