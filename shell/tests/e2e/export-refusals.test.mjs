@@ -227,8 +227,7 @@ describe("an export under way when the program ends", () => {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // What `promise` gives within `ms`, or `late` when it has not settled by then.
-const within = (ms, promise, late = "no answer") =>
-  Promise.race([promise, sleep(ms).then(() => late)]);
+const within = (ms, promise, late = "no answer") => Promise.race([promise, sleep(ms).then(() => late)]);
 
 // The program's web process, whose page sends an export's parts.
 async function webProcessOf(pid) {
@@ -242,6 +241,23 @@ async function webProcessOf(pid) {
 async function partSize(source) {
   const part = (await readdir(source)).find((name) => name.endsWith(".part"));
   return part === undefined ? -1 : (await stat(path.join(source, part))).size;
+}
+
+// Stops bindfs and waits until every one of its threads has stopped: one that has yet to would still take a
+// request on its way, which would then hold its sender until bindfs goes on.
+async function stopFileSystem(fuse) {
+  fuse.bindfs.kill("SIGSTOP");
+  const tasks = `/proc/${fuse.bindfs.pid}/task`;
+  await waitUntil(
+    async () => {
+      for (const task of await readdir(tasks)) {
+        const stat = await readFile(path.join(tasks, task, "stat"), "utf8");
+        if (stat.slice(stat.lastIndexOf(")") + 2)[0] !== "T") return false;
+      }
+      return true;
+    },
+    { intervalMs: 10, message: "bindfs to stop" },
+  );
 }
 
 // An export of 160 MiB that has begun to replace report.csv in a Downloads shown through bindfs, brought to
@@ -285,7 +301,7 @@ async function exportHeldOnAStoppedDisk(t) {
         },
         { intervalMs: 300, message: "the writes already sent to be answered" },
       );
-      fuse.bindfs.kill("SIGSTOP");
+      await stopFileSystem(fuse);
     } finally {
       process.kill(web, "SIGCONT");
     }
@@ -334,7 +350,8 @@ describe("the program's end while Downloads stands still", () => {
     ["SIGHUP", "SIGINT"],
   ];
   for (const [first, second] of repeats) {
-    it(`is not cut short by ${second} after ${first}, and leaves nothing beside report.csv once the disk answers`, async (t) => {
+    const name = `is not cut short by ${second} after ${first}, and leaves nothing beside report.csv once the disk answers`;
+    it(name, async (t) => {
       const held = await exportHeldOnAStoppedDisk(t);
       if (!held) return;
       const { app, fuse, source, unchanged, release } = held;
@@ -344,8 +361,13 @@ describe("the program's end while Downloads stands still", () => {
         process.kill(app.pid, second);
         await sleep(300);
         fuse.bindfs.kill("SIGCONT");
-        assert.deepEqual(await within(10_000, app.exited, "still running"), { code: null, signal: first }, app.output());
-        assert.deepEqual(await readdir(source), ["report.csv"]);
+        const ended = await within(10_000, app.exited, "still running");
+        assert.deepEqual(ended, { code: null, signal: first }, app.output());
+        // A file removed while it is open stays, hidden, until the file system hears that it was closed.
+        await waitUntil(async () => (await readdir(source)).join() === "report.csv", {
+          timeoutMs: 5000,
+          message: "nothing beside report.csv",
+        });
         await unchanged();
       } finally {
         await release();

@@ -26,6 +26,8 @@ class FileDescriptor {
     }
     int get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
+    // Lets go of the descriptor without closing it.
+    int release() { return std::exchange(fd_, -1); }
     // Closes now, for the caller who must know whether the last of the data reached the file.
     int close() {
         const int result = ::close(fd_);

@@ -102,14 +102,20 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
       ticket_(std::exchange(other.ticket_, std::nullopt)) {}
 
 PendingFile::~PendingFile() {
-    if (passing_.empty()) {
+    if (!names_) {
+        return; // moved from
+    }
+    auto hold = names_->hold();
+    if (!hold) {
+        // The program is ending, and it removes the name itself. Closing a file on a disk that stands still
+        // would wait until the disk answers, even while the program is being ended, so the file is left open
+        // for the end of the process to let go of.
+        file_.release();
         return;
     }
-    // Once the end has begun, it removes the name itself; a name that cannot be removed now is left to it.
-    if (auto hold = names_->hold()) {
-        if (::unlinkat(folder_.get(), passing_.c_str(), 0) == 0 || errno == ENOENT) {
-            hold->drop(*ticket_);
-        }
+    // A name that cannot be removed now is left to the end.
+    if (!passing_.empty() && (::unlinkat(folder_.get(), passing_.c_str(), 0) == 0 || errno == ENOENT)) {
+        hold->drop(*ticket_);
     }
 }
 

@@ -33,24 +33,6 @@ std::optional<PendingNames::Hold> PendingNames::hold() {
     return held;
 }
 
-namespace {
-
-// Cuts the file an append is under way to back to its old length. Its descriptor is first pointed at the null
-// device, so that no more of the append reaches the file; a write already under way finishes before the cut,
-// which waits for it.
-void take_back(int file, off_t length) {
-    const FileDescriptor appended(::fcntl(file, F_DUPFD_CLOEXEC, 0));
-    const FileDescriptor nowhere(::open("/dev/null", O_WRONLY | O_CLOEXEC));
-    if (nowhere) {
-        ::dup3(nowhere.get(), file, O_CLOEXEC);
-    }
-    if (appended) {
-        ::ftruncate(appended.get(), length);
-    }
-}
-
-} // namespace
-
 void PendingNames::end() {
     ended_ = true;
     const std::lock_guard lock(mutex_);
@@ -58,8 +40,9 @@ void PendingNames::end() {
         if (const auto* name = std::get_if<Name>(&record)) {
             ::unlinkat(name->folder.get(), name->name.c_str(), 0);
         } else {
+            // No piece of the append is being added now (add_in_pieces), and none will be.
             const auto& append = std::get<Append>(record);
-            take_back(append.file, append.length);
+            ::ftruncate(append.file, append.length);
         }
     }
     records_.clear();

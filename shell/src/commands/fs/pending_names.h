@@ -32,8 +32,8 @@ class PendingNames {
         // own, so it may outlive the caller's. The system error number when the folder cannot be held.
         std::expected<Ticket, int> add(int folder, const std::string& name);
         // An append under way to the regular file open as `file` (kept open by the caller until it drops the
-        // record), which was `length` bytes long before it: the end cuts the file back to that length, and
-        // whatever the append still writes after that goes nowhere.
+        // record), which was `length` bytes long before it, and which adds its bytes only under holds: the
+        // end cuts the file back to that length.
         Ticket add_append(int file, off_t length);
         // A record whose name is gone or has become a target's, or whose append has finished.
         void drop(Ticket ticket) { owner_->records_.erase(ticket); }
@@ -45,7 +45,7 @@ class PendingNames {
         std::unique_lock<std::mutex> lock_;
     };
 
-    // A hold; nothing once the end has begun: no name may then be made or moved, nor an append finished.
+    // A hold; nothing once the end has begun: no name may then be made or moved, nor an append go on.
     std::optional<Hold> hold();
 
     // The program's end: refuses every later hold at once, then, once the step under way is done, removes

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace tolvarin {
 
@@ -151,9 +153,40 @@ std::expected<std::optional<ExistingFile>, std::string> look_at_target(const Tar
 
 namespace {
 
-// Adds the bytes to the end of the file and puts them on the disk before the answer. An append that cannot
-// finish (a failed write or flush, or the program's end meanwhile) is cut off again, so the file is as long
-// as it was.
+// The most an append adds to its file at once, under one hold.
+constexpr std::size_t append_piece_bytes = 1024 * 1024;
+
+// Adds what `gathered` holds to the end of `file`, a piece at a time, each under a hold of `names`: the
+// program's end comes between two pieces, never during one, and no piece follows it.
+std::expected<void, std::string> add_in_pieces(int gathered, int file, PendingNames& names) {
+    std::vector<std::uint8_t> buffer(append_piece_bytes);
+    for (std::uint64_t at = 0;;) {
+        const ssize_t got = ::pread(gathered, buffer.data(), buffer.size(), static_cast<off_t>(at));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::unexpected(system_error_text(errno));
+        }
+        if (got == 0) {
+            return {};
+        }
+        const auto hold = names.hold();
+        if (!hold) {
+            return std::unexpected(system_error_text(ECANCELED));
+        }
+        if (auto written = write_all(file, std::span(buffer).first(static_cast<std::size_t>(got)));
+            !written) {
+            return written;
+        }
+        at += static_cast<std::uint64_t>(got);
+    }
+}
+
+// Adds the bytes to the end of the file and puts them on the disk before the answer. They are gathered in
+// memory first, then added in pieces (add_in_pieces). An append that cannot finish (a failed write or flush,
+// or the program's end meanwhile) is cut off again, so the file is as long as it was; the end cuts it itself,
+// without closing anything, as closing a file on a disk that stands still would keep the process from ending.
 CommandResult append_to(const Target& target, ExistingFile& existing,
                         const std::shared_ptr<PendingNames>& names, const ByteFiller& fill) {
     const int file = existing.file.get();
@@ -166,25 +199,32 @@ CommandResult append_to(const Target& target, ExistingFile& existing,
     if ((existing.info.st_mode & 07000) != 0 && ::fchmod(file, existing.info.st_mode & 0777) != 0) {
         return std::unexpected(open_failure(target.path, system_error_text(errno)));
     }
+    const FileDescriptor gathered(::memfd_create("append", MFD_CLOEXEC));
+    if (!gathered) {
+        return std::unexpected(write_failure(target.path, system_error_text(errno)));
+    }
+    if (auto filled = fill(gathered.get()); !filled) {
+        return std::unexpected(write_failure(target.path, filled.error()));
+    }
     PendingNames::Ticket ticket = 0;
     if (auto hold = names->hold()) {
         ticket = hold->add_append(file, length);
     } else {
         return ended();
     }
-    auto filled = fill(file);
-    if (filled && ::fdatasync(file) != 0) {
-        filled = std::unexpected(system_error_text(errno));
+    auto added = add_in_pieces(gathered.get(), file, *names);
+    if (added && ::fdatasync(file) != 0) {
+        added = std::unexpected(system_error_text(errno));
     }
     auto hold = names->hold();
     if (!hold) {
         return ended();
     }
     hold->drop(ticket);
-    if (!filled) {
+    if (!added) {
         // Should even this fail, the refusal still says that the write did not complete.
         ::ftruncate(file, length);
-        return std::unexpected(write_failure(target.path, filled.error()));
+        return std::unexpected(write_failure(target.path, added.error()));
     }
     return nlohmann::json(nullptr);
 }
