@@ -13,6 +13,7 @@
 #include "platform/command_bridge.h"
 #include "platform/default_window_icon.h"
 #include "platform/event_loop.h"
+#include "platform/folder_settings_watch.h"
 #include "platform/pixbuf_image_codec.h"
 #include "platform/shell_menus.h"
 #include "platform/shell_windows.h"
@@ -84,6 +85,9 @@ void run_application(const EmbeddedFiles& files) {
     ShellWindows windows;
     ShellMenus menus(windows);
     auto channel = std::make_shared<ChannelStore>();
+    const auto folders = std::make_shared<const FolderResolver>(FolderResolver::for_this_process());
+    const auto known_folders = std::make_shared<KnownFolders>();
+    keep_folders_known(known_folders, folders);
     const ShellGroupHosts hosts{
         .builtin =
             {
@@ -100,7 +104,8 @@ void run_application(const EmbeddedFiles& files) {
                     },
             },
         .desktop = make_desktop_services(),
-        .folders = std::make_shared<const FolderResolver>(FolderResolver::for_this_process()),
+        .folders = folders,
+        .known_folders = known_folders,
         .channel = channel,
     };
     if (auto registered = register_shell_groups(manager.groups(), hosts); !registered) {

@@ -43,7 +43,7 @@ class LocalGroups : public testing::Test {
             std::map<std::string, std::string>{{"HOME", root.string()}}, "");
         groups.add(make_opener_group(testing_hosts::inline_runner(), desktop));
         groups.add(make_fs_group(testing_hosts::inline_runner(), folders));
-        groups.add(make_path_group(folders));
+        groups.add(make_path_group(folders, testing_hosts::inline_runner()));
     }
     void TearDown() override { fs::remove_all(root); }
 

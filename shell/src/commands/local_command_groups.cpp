@@ -7,7 +7,13 @@
 
 namespace tolvarin {
 
-CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolver> folders) {
+CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolver> folders,
+                           std::shared_ptr<const KnownFolders> known) {
+    if (!known) {
+        auto taken = std::make_shared<KnownFolders>();
+        runner([taken, folders] { taken->take(*folders); });
+        known = std::move(taken);
+    }
     CommandGroup group("fs");
     auto names = std::make_shared<PendingNames>();
     group.add("write_file", answer_in_background(runner, [folders, names](const CommandCall& call) {
@@ -17,21 +23,23 @@ CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolv
                       [&](const std::string& path) { return is_path_allowed(call.scopes, path, variables); },
                       names);
               }));
-    // A body bound outside the scope is refused before any of it is read. Its path is judged as written,
-    // against the folders both as named and with their links followed (Downloads may itself be a link), and
-    // refused in the words of a write that checked it: its headers' own refusal, or the forbidden path.
-    group.add_body_admission(
-        "write_file", [folders](const CommandCall& call) -> std::expected<void, std::string> {
-            const bool admitted = admits_file_body(call, *folders, [&](const std::string& path) {
-                return is_path_allowed(call.scopes, path, given_folder_variables(*folders)) ||
-                       is_path_allowed(call.scopes, path, folder_variables(*folders));
-            });
-            if (admitted) {
-                return {};
-            }
-            const auto named = named_path(call, *folders);
-            return std::unexpected(named ? forbidden(named->first) : named.error());
-        });
+    // A body bound outside the scope is refused before any of it is read. The admission runs on the main
+    // thread, so it looks at no file: the path is judged as written, against the folders as last taken, both
+    // as named and with their links followed (Downloads may itself be a link). Until they are first taken,
+    // every body is let through to the write's own checks.
+    group.add_body_admission("write_file",
+                             [known](const CommandCall& call) -> std::expected<void, std::string> {
+                                 const auto taken = known->latest();
+                                 if (!taken) {
+                                     return {};
+                                 }
+                                 return admit_file_body(
+                                     call, [&taken](BaseFolder folder) { return taken->resolve(folder); },
+                                     [&](const std::string& path) {
+                                         return is_path_allowed(call.scopes, path, taken->given) ||
+                                                is_path_allowed(call.scopes, path, taken->real);
+                                     });
+                             });
     group.add_body_sink("write_file", [folders, runner, names](const CommandCall& call, std::uint64_t) {
         // The folders are looked at where the check runs: on a worker thread.
         return open_file_body_sink(

@@ -29,12 +29,13 @@ std::expected<void, std::string> register_shell_groups(CommandGroupStore& store,
     // The application's own groups come first, so their page scripts run before the built-in groups'.
     auto added = add_group(store, make_opener_group(hosts.builtin.runner, hosts.desktop));
     if (added) {
-        added = add_group(store, make_fs_group(hosts.builtin.runner, hosts.folders));
+        added = add_group(store, make_fs_group(hosts.builtin.runner, hosts.folders, hosts.known_folders));
     }
     if (!added) {
         return added;
     }
-    if (!register_builtin_groups(store, make_path_group(hosts.folders), hosts.builtin)) {
+    if (!register_builtin_groups(store, make_path_group(hosts.folders, hosts.builtin.runner),
+                                 hosts.builtin)) {
         return std::unexpected(std::string("a built-in command group is registered twice"));
     }
     if (!register_channel_group(store, hosts.channel)) {

@@ -6,6 +6,7 @@
 #include "commands/builtin_groups.h"
 #include "commands/opener/desktop_services.h"
 #include "commands/path/folder_resolver.h"
+#include "commands/path/known_folders.h"
 
 #include <expected>
 #include <memory>
@@ -19,6 +20,8 @@ struct ShellGroupHosts {
     BuiltinGroupHosts builtin;
     std::shared_ptr<DesktopServices> desktop;
     std::shared_ptr<const FolderResolver> folders;
+    // The folders as last taken, for what is judged on the main thread; kept up to date by the platform.
+    std::shared_ptr<const KnownFolders> known_folders;
     std::shared_ptr<ChannelStore> channel;
 };
 

@@ -375,3 +375,36 @@ describe("the program's end while Downloads stands still", () => {
     });
   }
 });
+
+describe("the window while Downloads lies below a file system that stands still", () => {
+  it("answers a script at once while one export waits and a second one is asked for", async (t) => {
+    const home = await makeHome();
+    const share = path.join(home, "share");
+    const source = path.join(home, "share-on-disk");
+    await mkdir(share);
+    await mkdir(path.join(source, "Downloads"), { recursive: true });
+    await mkdir(path.join(home, ".config"));
+    await writeFile(path.join(home, ".config", "user-dirs.dirs"), 'XDG_DOWNLOAD_DIR="$HOME/share/Downloads"\n');
+    const fuse = await mountThroughFuse(source, share);
+    if (fuse.skip) {
+      t.skip(fuse.skip);
+      return;
+    }
+    let app;
+    try {
+      app = await startProgram({ home });
+      await app.waitFor(rendered, { message: "the web client" });
+      await stopFileSystem(fuse);
+      // What the system remembers of the mount's names lasts a second; after that every look waits on it.
+      await sleep(1500);
+      assert.equal(await within(1000, app.execute(startWriteScript, "first.csv", 6 * MiB)), null);
+      assert.equal(await within(1000, app.execute("return 1")), 1, "while the first export waits");
+      assert.equal(await within(1000, app.execute(startWriteScript, "second.csv", 6 * MiB)), null);
+      assert.equal(await within(1000, app.execute("return 2")), 2, "once a second export was asked for");
+    } finally {
+      fuse.bindfs.kill("SIGCONT");
+      await app?.stop();
+      await fuse.unmount();
+    }
+  });
+});

@@ -40,10 +40,16 @@ std::expected<std::vector<std::span<const std::uint8_t>>, std::string> body_byte
 
 } // namespace
 
-bool admits_file_body(const CommandCall& call, const FolderResolver& folders,
-                      const PathScopeCheck& in_scope) {
+std::expected<void, std::string> admit_file_body(const CommandCall& call, const FolderLookup& folders,
+                                                 const PathScopeCheck& in_scope) {
     const auto named = named_path(call, folders);
-    return named && in_scope(normalize_lexically(named->first));
+    if (!named) {
+        return std::unexpected(named.error());
+    }
+    if (!in_scope(normalize_lexically(named->first))) {
+        return std::unexpected(forbidden(named->first));
+    }
+    return {};
 }
 
 CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folders,

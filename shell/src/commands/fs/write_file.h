@@ -17,9 +17,12 @@ namespace tolvarin {
 CommandResult fs_write_file(const CommandCall& call, const FolderResolver& folders,
                             const PathScopeCheck& in_scope, const std::shared_ptr<PendingNames>& names);
 
-// Whether a large body of the call may be kept: its headers name a path that `in_scope` allows as written,
-// judged by the path's text alone, without looking at any file; fs_write_file still checks the real
-// location. A part of a body refused so reaches fs_write_file, which refuses it as a forbidden path.
-bool admits_file_body(const CommandCall& call, const FolderResolver& folders, const PathScopeCheck& in_scope);
+// Whether the body of the call may be read and kept: its headers name a path that `in_scope` allows as
+// written, resolved against the folders as `folders` tells them and judged by the path's text alone, without
+// looking at any file; fs_write_file still checks the real location. Otherwise the refusal a write gives
+// such headers: their own, or the forbidden path. A part of a body refused so reaches fs_write_file, which
+// refuses it as a forbidden path.
+std::expected<void, std::string> admit_file_body(const CommandCall& call, const FolderLookup& folders,
+                                                 const PathScopeCheck& in_scope);
 
 } // namespace tolvarin

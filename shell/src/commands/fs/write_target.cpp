@@ -26,7 +26,7 @@ std::string write_failure(const std::string& path, const std::string& error) {
 }
 
 std::expected<std::pair<std::string, WriteOptions>, std::string> named_path(const CommandCall& call,
-                                                                            const FolderResolver& folders) {
+                                                                            const FolderLookup& folders) {
     auto args = read_args<WriteFileArgs>(call, arg("path", &WriteFileArgs::path),
                                          arg("options", &WriteFileArgs::options));
     if (!args) {
@@ -36,7 +36,7 @@ std::expected<std::pair<std::string, WriteOptions>, std::string> named_path(cons
     std::string path = given;
     if (args->options.base_dir) {
         const auto folder = base_folder_from_number(*args->options.base_dir);
-        const auto base = folder ? folders.resolve(*folder) : std::nullopt;
+        const auto base = folder ? folders(*folder) : std::nullopt;
         if (!base) {
             return std::unexpected(std::string("unknown path"));
         }
@@ -52,7 +52,7 @@ std::expected<std::pair<std::string, WriteOptions>, std::string> named_path(cons
 
 std::expected<Target, std::string> checked_target(const CommandCall& call, const FolderResolver& folders,
                                                   const PathScopeCheck& in_scope) {
-    auto named = named_path(call, folders);
+    auto named = named_path(call, [&folders](BaseFolder folder) { return folders.resolve(folder); });
     if (!named) {
         return std::unexpected(named.error());
     }

@@ -43,10 +43,10 @@ struct WriteFileArgs {
     WriteOptions options;
 };
 
-// The path the call's `path` and `options` headers name, resolved against its base folder, with the
-// options it is written with; the refusal of its headers otherwise. Looks at no file.
+// The path the call's `path` and `options` headers name, resolved against its base folder as `folders`
+// tells it, with the options it is written with; the refusal of its headers otherwise.
 std::expected<std::pair<std::string, WriteOptions>, std::string> named_path(const CommandCall& call,
-                                                                            const FolderResolver& folders);
+                                                                            const FolderLookup& folders);
 
 // The call's target, once its headers and the real location they name have passed every check that needs
 // no body; the refusal otherwise. Opens the target's folder.

@@ -119,8 +119,8 @@ std::optional<std::string> FolderResolver::below_home(const char* tail) const {
 std::optional<std::string> FolderResolver::user_folder(const std::string& key,
                                                        const char* fallback_below_home) const {
     const auto home = absolute_variable("HOME");
-    if (const auto config = xdg_home("XDG_CONFIG_HOME", "/.config")) {
-        std::ifstream file(*config + "/user-dirs.dirs");
+    if (const auto settings = settings_file()) {
+        std::ifstream file(*settings);
         if (file) {
             std::stringstream text;
             text << file.rdbuf();
@@ -131,6 +131,12 @@ std::optional<std::string> FolderResolver::user_folder(const std::string& key,
         }
     }
     return below_home(fallback_below_home);
+}
+
+std::optional<std::string> FolderResolver::settings_file() const {
+    return xdg_home("XDG_CONFIG_HOME", "/.config").transform([](const std::string& config) {
+        return config + "/user-dirs.dirs";
+    });
 }
 
 // The folder-settings tool writes the home folder itself as Downloads when the Downloads folder is missing,

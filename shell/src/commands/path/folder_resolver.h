@@ -2,11 +2,16 @@
 
 #include "commands/path/base_folder.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
 namespace tolvarin {
+
+// Where a base folder lies, as a source tells it: the folders resolved afresh (FolderResolver), or as last
+// taken (FolderSnapshot); nothing when the folder is not supplied.
+using FolderLookup = std::function<std::optional<std::string>(BaseFolder)>;
 
 // Where the base folders lie for the current user on this desktop. The environment is taken once; the
 // user's folder settings (user-dirs.dirs) are read at every lookup, so a folder the user moves is found
@@ -31,6 +36,9 @@ class FolderResolver {
 
     // The folder's absolute path, or nothing when this system cannot supply it.
     std::optional<std::string> resolve(BaseFolder folder) const;
+
+    // The file of the user's folder settings (user-dirs.dirs), which need not exist; nothing without a home.
+    std::optional<std::string> settings_file() const;
 
   private:
     std::optional<std::string> absolute_variable(const std::string& name) const;

@@ -5,9 +5,10 @@
 
 namespace tolvarin {
 
-CommandGroup make_path_group(std::shared_ptr<const FolderResolver> folders) {
+CommandGroup make_path_group(std::shared_ptr<const FolderResolver> folders, TaskRunner runner) {
     CommandGroup group("path", path_page_script());
-    group.add("resolve_directory", answer_now([folders](const CommandCall& call) {
+    group.add("resolve_directory",
+              answer_in_background(std::move(runner), [folders](const CommandCall& call) {
                   return path_resolve_directory(call, *folders);
               }));
     group.add("join", answer_now(path_join));
