@@ -165,6 +165,28 @@ async function mountThroughFuse(source, folder) {
   return { bindfs, unmount };
 }
 
+// A report.csv of 512 KiB in a Downloads shown through bindfs: { home, source (the folder under the mount),
+// unchanged() (asserts that report.csv is as it was), fuse }, or { skip: why }.
+async function reportBehindFuse() {
+  const home = await makeHome();
+  const downloads = path.join(home, "Downloads");
+  const source = path.join(home, "downloads-on-disk");
+  await mkdir(downloads);
+  await mkdir(source);
+  const report = path.join(source, "report.csv");
+  const old = Buffer.alloc(512 * KiB, "old report;");
+  await writeFile(report, old);
+  const before = await stat(report);
+  const fuse = await mountThroughFuse(source, downloads);
+  if (fuse.skip) return fuse;
+  const unchanged = async () => {
+    assert.ok((await readFile(report)).equals(old), "report.csv changed");
+    const after = await stat(report);
+    assert.deepEqual([after.ino, after.mtimeMs], [before.ino, before.mtimeMs]);
+  };
+  return { home, source, unchanged, fuse };
+}
+
 describe("an export under way when the program ends", () => {
   // How the program is asked to end, and how its process then ends.
   const ends = [
@@ -177,18 +199,9 @@ describe("an export under way when the program ends", () => {
   ];
   for (const { way, end, exit } of ends) {
     it(`leaves only the old file, untouched, when ${way}`, async (t) => {
-      const home = await makeHome();
-      const downloads = path.join(home, "Downloads");
-      const source = path.join(home, "downloads-on-disk");
-      await mkdir(downloads);
-      await mkdir(source);
-      const report = path.join(source, "report.csv");
-      const old = Buffer.alloc(512 * KiB, "old report;");
-      await writeFile(report, old);
-      const before = await stat(report);
-      const fuse = await mountThroughFuse(source, downloads);
-      if (fuse.skip) {
-        t.skip(fuse.skip);
+      const { home, source, unchanged, fuse, skip } = await reportBehindFuse();
+      if (skip) {
+        t.skip(skip);
         return;
       }
       let app;
@@ -213,9 +226,7 @@ describe("an export under way when the program ends", () => {
         await ending;
         assert.deepEqual(await app.exited, exit, app.output());
         assert.deepEqual(await readdir(source), ["report.csv"]);
-        assert.ok((await readFile(report)).equals(old), "report.csv changed");
-        const after = await stat(report);
-        assert.deepEqual([after.ino, after.mtimeMs], [before.ino, before.mtimeMs]);
+        await unchanged();
       } finally {
         await app?.stop();
         await fuse.unmount();
@@ -266,18 +277,9 @@ async function stopFileSystem(fuse) {
 // until every write sent has been answered, and the file system is stopped only then: what the program asks
 // of it afterwards waits unanswered and ends with the program.
 async function exportHeldOnAStoppedDisk(t) {
-  const home = await makeHome();
-  const downloads = path.join(home, "Downloads");
-  const source = path.join(home, "downloads-on-disk");
-  await mkdir(downloads);
-  await mkdir(source);
-  const report = path.join(source, "report.csv");
-  const old = Buffer.alloc(512 * KiB, "old report;");
-  await writeFile(report, old);
-  const before = await stat(report);
-  const fuse = await mountThroughFuse(source, downloads);
-  if (fuse.skip) {
-    t.skip(fuse.skip);
+  const { home, source, unchanged, fuse, skip } = await reportBehindFuse();
+  if (skip) {
+    t.skip(skip);
     return null;
   }
   let app;
@@ -310,11 +312,6 @@ async function exportHeldOnAStoppedDisk(t) {
     await fuse.unmount();
     throw error;
   }
-  const unchanged = async () => {
-    assert.ok((await readFile(report)).equals(old), "report.csv changed");
-    const after = await stat(report);
-    assert.deepEqual([after.ino, after.mtimeMs], [before.ino, before.mtimeMs]);
-  };
   const release = async () => {
     await app.stop();
     await fuse.unmount();

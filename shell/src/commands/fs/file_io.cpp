@@ -70,7 +70,7 @@ void start_writing_out(int fd, std::uint64_t offset, std::size_t length) {
     ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
 }
 
-std::expected<void, std::string> copy_all(int from, int to) {
+std::expected<void, std::string> read_in_pieces(int from, const PieceTaker& take) {
     std::vector<std::uint8_t> buffer(write_piece_bytes);
     std::uint64_t at = 0;
     for (;;) {
@@ -84,11 +84,15 @@ std::expected<void, std::string> copy_all(int from, int to) {
         if (got == 0) {
             return {};
         }
-        if (auto written = write_all(to, std::span(buffer).first(static_cast<std::size_t>(got))); !written) {
-            return written;
+        if (auto taken = take(std::span(buffer).first(static_cast<std::size_t>(got))); !taken) {
+            return taken;
         }
         at += static_cast<std::uint64_t>(got);
     }
+}
+
+std::expected<void, std::string> copy_all(int from, int to) {
+    return read_in_pieces(from, [to](std::span<const std::uint8_t> piece) { return write_all(to, piece); });
 }
 
 } // namespace tolvarin

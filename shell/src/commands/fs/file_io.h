@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,6 +58,12 @@ std::expected<void, std::string> write_all(int fd, const std::vector<std::span<c
 // pending file takes its target's name waits only for what came last. A hint: what it cannot do, the flush
 // does.
 void start_writing_out(int fd, std::uint64_t offset, std::size_t length);
+
+// What takes each piece read_in_pieces reads: the error's text stops the reading.
+using PieceTaker = std::function<std::expected<void, std::string>(std::span<const std::uint8_t> piece)>;
+
+// Reads all of `from`, from its start, a piece of at most 1 MiB at a time, and hands each to `take` in order.
+std::expected<void, std::string> read_in_pieces(int from, const PieceTaker& take);
 
 // Copies all of `from` (read from its start) to `to` at its position.
 std::expected<void, std::string> copy_all(int from, int to);

@@ -153,34 +153,16 @@ std::expected<std::optional<ExistingFile>, std::string> look_at_target(const Tar
 
 namespace {
 
-// The most an append adds to its file at once, under one hold.
-constexpr std::size_t append_piece_bytes = 1024 * 1024;
-
 // Adds what `gathered` holds to the end of `file`, a piece at a time, each under a hold of `names`: the
 // program's end comes between two pieces, never during one, and no piece follows it.
 std::expected<void, std::string> add_in_pieces(int gathered, int file, PendingNames& names) {
-    std::vector<std::uint8_t> buffer(append_piece_bytes);
-    for (std::uint64_t at = 0;;) {
-        const ssize_t got = ::pread(gathered, buffer.data(), buffer.size(), static_cast<off_t>(at));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::unexpected(system_error_text(errno));
-        }
-        if (got == 0) {
-            return {};
-        }
+    return read_in_pieces(gathered, [file, &names](std::span<const std::uint8_t> piece) {
         const auto hold = names.hold();
         if (!hold) {
-            return std::unexpected(system_error_text(ECANCELED));
+            return std::expected<void, std::string>(std::unexpected(system_error_text(ECANCELED)));
         }
-        if (auto written = write_all(file, std::span(buffer).first(static_cast<std::size_t>(got)));
-            !written) {
-            return written;
-        }
-        at += static_cast<std::uint64_t>(got);
-    }
+        return write_all(file, piece);
+    });
 }
 
 // Adds the bytes to the end of the file and puts them on the disk before the answer. They are gathered in
