@@ -32,7 +32,7 @@ export const readProperty = record<Property>(
     multiEntryLimit: figure,
     confidenceThreshold: numberOrText,
     exportSchedule: text,
-    isActive: flag,
+    isActive: flag(true),
   },
   { id: "" },
 );

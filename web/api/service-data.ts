@@ -36,8 +36,13 @@ export function numberOrText(sent: unknown): number | string | null {
   return typeof sent === "string" || (typeof sent === "number" && Number.isFinite(sent)) ? sent : null;
 }
 
-export function flag(sent: unknown): boolean | null {
-  return typeof sent === "boolean" ? sent : null;
+const YES: unknown[] = [true, 1, "true"];
+const NO: unknown[] = [false, 0, "false"];
+
+// A yes/no, also when sent as 1 or 0 or as its text; anything else reads as `otherwise`, the member's own default,
+// so that a screen always has one to show and a request one to send.
+export function flag(otherwise: boolean): Reader<boolean> {
+  return (sent) => YES.includes(sent) || (!NO.includes(sent) && otherwise);
 }
 
 export function list<T>(entry: Reader<T | null>): Reader<T[]> {

@@ -66,8 +66,9 @@ const readSchema = orEmpty(
       name: text,
       fields: list(
         record<SchemaField>(
-          { id: textOrEmpty, name: text, key: text, type: text, required: flag, description: text },
-          { id: "" },
+          { id: textOrEmpty, name: text, key: text, type: text, required: flag(false), description: text },
+          // A field sent without its flag is not required; the field dialog sends one either way.
+          { id: "", required: false },
         ),
       ),
     },

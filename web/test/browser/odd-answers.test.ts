@@ -7,7 +7,7 @@ import { ADMIN, signedInAs } from "./accounts";
 import { batch } from "./batches-data";
 import { useBrowserSuite } from "./harness";
 import { mailItems, PROPERTIES } from "./mail-items-data";
-import { changes, choose, column, tableRow } from "./page-parts";
+import { changes, choose, column, notice, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -449,5 +449,52 @@ describe("a screen that fails while it renders", () => {
     await page.getByRole("link", { name: "Batches" }).click();
     await page.getByRole("heading", { name: "Batches", level: 1 }).waitFor();
     expect(await page.getByText("This screen could not be shown.").count()).toBe(0);
+  });
+});
+
+describe("a yes/no sent as 1 or as its text", () => {
+  it.each<{ screen: string; path: string; seed: Seed; row: string; statuses: string[] }>([
+    {
+      screen: "properties",
+      path: "/properties",
+      seed: { properties: [{ ...PROPERTIES[0]!, isActive: 1 }] },
+      row: "Harbour Lights",
+      statuses: ["Active"],
+    },
+    {
+      screen: "users",
+      path: "/users",
+      seed: { users: [ADMIN, { ...ADMIN, id: "u-text", email: "text@tolvarin.test", isActive: "true" }] },
+      row: "text@tolvarin.test",
+      statuses: ["Active", "Active"],
+    },
+  ])("reads as yes on the $screen screen", async ({ path, seed, row, statuses }) => {
+    await open(path, seed);
+
+    await expect.poll(() => column(suite.page, "Status")).toEqual(statuses);
+    expect(await tableRow(suite.page, row).getByRole("button", { name: "Deactivate" }).count()).toBe(1);
+  });
+
+  it("shows a field required with 1 as required and saves it as required after a rename", async () => {
+    const { page, service } = suite;
+    const field = { id: "f1", name: "Entry Code", key: "entry_code", type: "text", required: 1, description: null };
+    await open("/schemas", { schemas: [{ id: "s1", propertyId: "p-harbour", name: "Entry Form", fields: [field] }] });
+    await choose(page, "Property", "Harbour Lights");
+    await page.getByText("1 field").waitFor();
+    expect(await page.getByText("required", { exact: true }).count()).toBe(1);
+
+    await page.getByRole("button", { name: "Edit Entry Code" }).click();
+    await page.locator("#schema-field-name").fill("Entry Number");
+    service.clearRequests();
+    await page.getByRole("button", { name: "Save Changes" }).click();
+
+    await notice(page, "Field updated").waitFor();
+    expect(changes(service)).toEqual([
+      {
+        method: "PUT",
+        path: "/schemas/s1/fields/f1",
+        body: { name: "Entry Number", key: "entry_code", type: "text", required: true, description: "" },
+      },
+    ]);
   });
 });
