@@ -4,7 +4,7 @@ import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
 import { apiDelete, apiGet, apiPatch, apiPost } from "@/api/request";
-import { figure, flag, numberOrText, orEmpty, paged, record, text, textOrEmpty } from "@/api/service-data";
+import { figure, flag, numberOrText, paged, record, text, textOrEmpty } from "@/api/service-data";
 
 export interface Property {
   id: string;
@@ -59,8 +59,9 @@ export async function listProperties(params: PropertyListParams): Promise<PagedR
   return readPropertyPage(await apiGet<unknown>(listPath("properties", params, ["search", "isActive"])));
 }
 
-export async function getProperty(id: string): Promise<Property> {
-  return orEmpty(readProperty)(await apiGet<unknown>("/properties/" + pathSegment(id)));
+// Null when the answer is no record: a screen must not take it for a property without settings or rules.
+export async function getProperty(id: string): Promise<Property | null> {
+  return readProperty(await apiGet<unknown>("/properties/" + pathSegment(id)));
 }
 
 export function createProperty(body: PropertyBody): Promise<unknown> {

@@ -4,7 +4,8 @@ import type { PagedResult } from "@/api/list-query";
 // screen down: a screen can rely on a text being a text, a list a list and a record a record. What cannot be read
 // as what the client expects reads as missing (null), which screens show as "—"; a list or a record of the wrong
 // type reads as empty, and the entries of a list that read as missing are left out. A record keeps the members it
-// does not read as they were sent, and a member the service left out stays out.
+// does not read as they were sent, and a member the service left out stays out. A list that a screen writes back
+// whole is another matter: a save must not write over one that could not be read (see `storedList`).
 
 export type Reader<T> = (sent: unknown) => T;
 
@@ -43,6 +44,13 @@ const NO: unknown[] = [false, 0, "false"];
 // so that a screen always has one to show and a request one to send.
 export function flag(otherwise: boolean): Reader<boolean> {
   return (sent) => YES.includes(sent) || (!NO.includes(sent) && otherwise);
+}
+
+// A list that a screen edits and writes back whole. Absent or null, it is an empty one; anything else that is no
+// list cannot be read (null), and a save must not write an edited list over it.
+export function storedList(sent: unknown): unknown[] | null {
+  if (sent === undefined || sent === null) return [];
+  return Array.isArray(sent) ? sent : null;
 }
 
 export function list<T>(entry: Reader<T | null>): Reader<T[]> {

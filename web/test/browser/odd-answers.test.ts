@@ -370,31 +370,97 @@ describe("stored rules of an odd shape", () => {
     fields: [{ id: "f1", name: "Entry Code", key: "entry_code", type: "text", required: true }],
   };
 
-  it.each([
-    { stored: "an object instead of a list", customRules: { type: "code_valid" }, conditions: 0, saved: [] },
-    {
-      stored: "a condition group holding null",
-      customRules: [{ type: "code_valid" }, { type: "condition_group", logic: "and", conditions: [null, CONDITION] }],
-      conditions: 1,
-      saved: [{ type: "code_valid" }, { type: "condition_group", logic: "and", conditions: [CONDITION] }],
-    },
-  ])("are shown and saved as $stored reads", async ({ customRules, conditions, saved }) => {
+  async function openRules(customRules: unknown, schema: Record<string, unknown> = SCHEMA) {
+    await open("/rule-engine/configure", { properties: [{ ...PROPERTIES[0]!, customRules }], schemas: [schema] });
+    await choose(suite.page, "Property", "Harbour Lights");
+  }
+
+  // The PATCH body as the page sent it, byte for byte.
+  async function savedText() {
+    const { page } = suite;
+    const patch = page.waitForRequest((request) => request.method() === "PATCH");
+    await page.getByRole("button", { name: "Save Rules" }).click();
+    await page.getByText("Rules saved").waitFor();
+    return (await patch).postData();
+  }
+
+  it("keeps a condition that is no record where it stood", async () => {
     const { page, service } = suite;
-    await open("/rule-engine/configure", {
-      properties: [{ ...PROPERTIES[0]!, customRules }],
-      schemas: [SCHEMA],
-    });
-    await choose(page, "Property", "Harbour Lights");
+    const customRules = [{ type: "condition_group", logic: "and", conditions: [null, CONDITION] }];
+    await openRules(customRules);
     await page.getByText("Field conditions using the property schema.").waitFor();
 
-    expect(await page.getByRole("combobox", { name: "Operator" }).count()).toBe(conditions);
+    expect(await page.getByRole("combobox", { name: "Operator" }).count()).toBe(1);
     service.clearRequests();
     await page.getByRole("button", { name: "Save Rules" }).click();
     await page.getByText("Rules saved").waitFor();
-    expect(changes(service)).toEqual([
-      { method: "PATCH", path: "/properties/p-harbour", body: { customRules: saved } },
-    ]);
+    expect(changes(service)).toEqual([{ method: "PATCH", path: "/properties/p-harbour", body: { customRules } }]);
     await expectWindowIntact();
+  });
+
+  it.each<{ stored: string; customRules?: unknown; record?: unknown }>([
+    { stored: "a property answered as null", record: null },
+    { stored: "rules stored as a JSON text", customRules: JSON.stringify([{ type: "code_valid" }]) },
+    { stored: "rules stored as an object", customRules: { type: "code_valid" } },
+    {
+      stored: "a condition group whose conditions are no list",
+      customRules: [{ type: "condition_group", logic: "and", conditions: { first: CONDITION } }],
+    },
+  ])("count $stored as rules that could not be loaded, and offer no save", async ({ customRules, record }) => {
+    const { page, service } = suite;
+    if (record !== undefined) {
+      service.answerNext({ method: "GET", path: "/properties/p-harbour", status: 200, body: record, count: 5 });
+    }
+    await openRules(customRules ?? []);
+
+    const failed = page.getByText("The rules of this property could not be loaded.");
+    await failed.or(page.getByRole("switch").first()).waitFor();
+    expect(await failed.count()).toBe(1);
+    expect(await page.getByRole("button", { name: "Save Rules" }).count()).toBe(0);
+    expect(await page.getByRole("switch").count()).toBe(0);
+    await expectWindowIntact();
+  });
+
+  // Values of every JSON type, and members the editor does not know, on the group and on a condition.
+  const AGE = { type: "field_condition", field: "age", operator: "between", value: 18, value2: 65 };
+  const OPTED_IN = { type: "field_condition", field: "opted_in", operator: "equals", value: true };
+  const PROVINCE = { type: "field_condition", field: "province", operator: "in", value: ["ON", "QC"], note: "ops" };
+  const GROUP = { type: "condition_group", logic: "or", conditions: [AGE, OPTED_IN, PROVINCE], label: { by: "ops" } };
+
+  it("writes the stored group back byte for byte when the schema has no fields", async () => {
+    const customRules = [{ type: "code_valid" }, GROUP];
+    await openRules(customRules, { ...SCHEMA, fields: [] });
+    await suite.page.getByText("Create a schema for this property first to add field conditions.").waitFor();
+
+    expect(await savedText()).toBe(JSON.stringify({ customRules }));
+  });
+
+  it("shows stored values that are no text as their text and writes back what was not edited as stored", async () => {
+    const { page, service } = suite;
+    const fields = [
+      { id: "f1", name: "Age", key: "age", type: "number", required: false },
+      { id: "f2", name: "Opted In", key: "opted_in", type: "boolean", required: false },
+      { id: "f3", name: "Province", key: "province", type: "text", required: false },
+    ];
+    await openRules([GROUP], { ...SCHEMA, fields });
+    const values = page.getByRole("textbox", { name: "Value" });
+    await values.first().waitFor();
+
+    expect(await values.evaluateAll((inputs) => inputs.map((input) => (input as HTMLInputElement).value))).toEqual([
+      "18",
+      "true",
+      '["ON","QC"]',
+    ]);
+    expect(await page.getByRole("textbox", { name: "Maximum" }).inputValue()).toBe("65");
+    await page.getByRole("textbox", { name: "Maximum" }).fill("70");
+    service.clearRequests();
+    await page.getByRole("button", { name: "Save Rules" }).click();
+    await page.getByText("Rules saved").waitFor();
+
+    const edited = { ...GROUP, conditions: [{ ...AGE, value2: "70" }, OPTED_IN, PROVINCE] };
+    expect(changes(service)).toEqual([
+      { method: "PATCH", path: "/properties/p-harbour", body: { customRules: [edited] } },
+    ]);
   });
 });
 
