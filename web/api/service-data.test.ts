@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 
 import {
+  asSentWhereUnread,
   entries,
   figure,
   flag,
@@ -93,5 +94,22 @@ describe("reading what the service sends", () => {
     ["null where a page belongs", paged(readRow), null, { data: [], total: 0 }],
   ])("reads %s", (_case, read, sent, expected) => {
     expect(read(sent)).toEqual(expected);
+  });
+});
+
+describe("writing back what a form was filled from", () => {
+  const read = readRow({ id: "r1", name: { first: "Ada" }, count: 3, tags: ["a"] })!;
+  const shown = { name: "", count: 3 };
+
+  it.each<{ form: string; edited: typeof shown; sent: Record<string, unknown> }>([
+    { form: "left alone", edited: shown, sent: { name: { first: "Ada" }, count: 3 } },
+    { form: "typed into where it showed nothing", edited: { name: "Ada", count: 3 }, sent: { name: "Ada", count: 3 } },
+    { form: "changed where it read the record", edited: { name: "", count: 4 }, sent: { name: { first: "Ada" }, count: 4 } },
+  ])("sends what the client could not read as it came, and the rest as the form holds it: $form", ({ edited, sent }) => {
+    expect(asSentWhereUnread(read, shown, edited)).toEqual(sent);
+  });
+
+  it("sends the form as it holds it for a record no reader made", () => {
+    expect(asSentWhereUnread({ id: "r1", name: null }, shown, shown)).toEqual(shown);
   });
 });

@@ -7,7 +7,7 @@ import { ADMIN, signedInAs } from "./accounts";
 import { batch } from "./batches-data";
 import { useBrowserSuite } from "./harness";
 import { mailItems, PROPERTIES } from "./mail-items-data";
-import { changes, choose, column, notice, tableRow } from "./page-parts";
+import { changes, choose, column, notice, shownDialog, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -562,5 +562,95 @@ describe("a yes/no sent as 1 or as its text", () => {
         body: { name: "Entry Number", key: "entry_code", type: "text", required: true, description: "" },
       },
     ]);
+  });
+});
+
+// A member stored in a shape the form cannot show (a schedule, a primary property or a hint kept as an object)
+// goes back as it came when the user leaves it alone; what the user types goes as typed.
+describe("a form filled from a record", () => {
+  const SCHEDULE = { cron: "0 6 * * 1", zone: "America/Toronto" };
+  const PRIMARY = { id: "p-harbour", name: "Harbour Lights" };
+  const HINT = { en: "The code in the corner", fr: "Le code dans le coin" };
+  const HARBOUR = {
+    ...PROPERTIES[0]!,
+    contactEmail: "desk@harbour.test",
+    campaignStart: "2025-01-01",
+    campaignEnd: null,
+    multiEntryLimit: 2,
+    confidenceThreshold: 95,
+  };
+
+  it.each<{ form: string; path: string; seed: Seed; edit: () => Promise<void>; sent: Record<string, unknown> }>([
+    {
+      form: "property",
+      path: "/properties",
+      seed: { properties: [{ ...HARBOUR, exportSchedule: SCHEDULE }] },
+      edit: async () => {
+        await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Edit" }).click();
+        await shownDialog(suite.page).locator("#prop-name").fill("Harbour Lights East");
+        await shownDialog(suite.page).getByRole("button", { name: "Save Changes" }).click();
+      },
+      sent: {
+        method: "PATCH",
+        path: "/properties/p-harbour",
+        body: {
+          name: "Harbour Lights East",
+          contactEmail: "desk@harbour.test",
+          campaignStart: "2025-01-01",
+          campaignEnd: "",
+          multiEntryLimit: 2,
+          confidenceThreshold: 95,
+          exportSchedule: SCHEDULE,
+        },
+      },
+    },
+    {
+      form: "user",
+      path: "/users",
+      seed: { users: [ADMIN, { ...ADMIN, id: "u-desk", email: "desk@tolvarin.test", propertyId: PRIMARY }] },
+      edit: async () => {
+        await tableRow(suite.page, "desk@tolvarin.test").getByRole("button", { name: "Edit" }).click();
+        await shownDialog(suite.page).locator("#edit-email").fill("front-desk@tolvarin.test");
+        await shownDialog(suite.page).getByRole("button", { name: "Save Changes" }).click();
+      },
+      sent: {
+        method: "PATCH",
+        path: "/users/u-desk",
+        body: { email: "front-desk@tolvarin.test", role: "admin", propertyId: PRIMARY },
+      },
+    },
+    {
+      form: "schema field",
+      path: "/schemas",
+      seed: {
+        schemas: [
+          {
+            id: "s1",
+            propertyId: "p-harbour",
+            name: "Entry Form",
+            fields: [{ id: "f1", name: "Entry Code", key: "entry_code", type: "text", required: true, description: HINT }],
+          },
+        ],
+      },
+      edit: async () => {
+        await choose(suite.page, "Property", "Harbour Lights");
+        await suite.page.getByRole("button", { name: "Edit Entry Code" }).click();
+        await shownDialog(suite.page).locator("#schema-field-name").fill("Entry Number");
+        await shownDialog(suite.page).getByRole("button", { name: "Save Changes" }).click();
+      },
+      sent: {
+        method: "PUT",
+        path: "/schemas/s1/fields/f1",
+        body: { name: "Entry Number", key: "entry_code", type: "text", required: true, description: HINT },
+      },
+    },
+  ])("writes back the $form's members the user did not touch as they came", async ({ path, seed, edit, sent }) => {
+    const { service } = suite;
+    await open(path, seed);
+    service.clearRequests();
+
+    await edit();
+
+    await expect.poll(() => changes(service)).toEqual([sent]);
   });
 });
