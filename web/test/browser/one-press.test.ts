@@ -573,21 +573,30 @@ const ANSWERED: AnsweredCase[] = [
   },
 ];
 
+// Records the changes the page sends, brings up the button and presses it, its change (and the reloads that
+// `keep` names) held on the way to the service. Gives the button's handle, for a press at the first chance after
+// the change's answer, and the holds.
+async function pressHeld(prepare: () => Promise<Locator>, change: string, keep?: RegExp) {
+  const { page, service } = suite;
+  await recordSentChanges(page);
+  const target = await prepare();
+  const button = await target.elementHandle();
+  const [method, path] = change.split(" ");
+  const answer = await holdRequests(page, "**/api/v1" + path, method);
+  const kept = keep && (await holdRequests(page, keep, "GET"));
+  service.clearRequests();
+
+  await target.click();
+  await answer.reached;
+  return { button: button!, answer, kept };
+}
+
 describe("a second press once the change has answered", () => {
   it.each(ANSWERED)("sends nothing more from $button", async (answered) => {
     const { prepare, change, keep, notices: expected, settled } = answered;
     const { page, service } = suite;
-    await recordSentChanges(page);
-    const target = await prepare();
-    const button = await target.elementHandle();
-    const [method, path] = change.split(" ");
-    const answer = await holdRequests(page, "**/api/v1" + path, method);
-    const kept = keep && (await holdRequests(page, keep, "GET"));
-    service.clearRequests();
-
-    await target.click();
-    await answer.reached;
-    const second = await pressAtFirstChance(button!, page);
+    const { button, answer, kept } = await pressHeld(prepare, change, keep);
+    const second = await pressAtFirstChance(button, page);
     answer.release();
 
     expect((await second()) ?? []).toEqual([]);
@@ -708,18 +717,10 @@ describe("another row's change while a row's change runs", () => {
   it.each(INTERLEAVED)("lets no second press through on the $screen screen", async (interleaved) => {
     const { prepare, change, other, otherChange, reload, settled } = interleaved;
     const { page, service } = suite;
-    await recordSentChanges(page);
-    const target = await prepare();
-    const button = await target.elementHandle();
-    const [method, path] = change.split(" ");
-    const answer = await holdRequests(page, "**/api/v1" + path, method);
-    service.clearRequests();
-
-    await target.click();
-    await answer.reached;
+    const { button, answer } = await pressHeld(prepare, change);
     await other();
     const next = await holdRequests(page, reload, "GET");
-    const second = await pressAtFirstChance(button!, page);
+    const second = await pressAtFirstChance(button, page);
     answer.release();
 
     expect((await second()) ?? []).toEqual([]);
