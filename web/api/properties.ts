@@ -4,7 +4,16 @@ import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
 import { apiDelete, apiGet, apiPatch, apiPost } from "@/api/request";
-import { figure, flag, numberOrText, orEmpty, paged, record, text, textOrEmpty } from "@/api/service-data";
+import {
+  figure,
+  flag,
+  KEEPS_READ_RECORDS,
+  numberOrText,
+  paged,
+  record,
+  text,
+  textOrEmpty,
+} from "@/api/service-data";
 
 export interface Property {
   id: string;
@@ -14,7 +23,7 @@ export interface Property {
   campaignEnd: string | null;
   multiEntryLimit: number;
   // Some answers carry the number as text.
-  confidenceThreshold: number | string;
+  confidenceThreshold: number | string | null;
   exportSchedule: string | null;
   isActive: boolean;
   // The rule shapes belong to the rule configuration, which reads them; this module only carries them.
@@ -32,7 +41,7 @@ export const readProperty = record<Property>(
     multiEntryLimit: figure,
     confidenceThreshold: numberOrText,
     exportSchedule: text,
-    isActive: flag,
+    isActive: flag(true),
   },
   { id: "" },
 );
@@ -59,8 +68,9 @@ export async function listProperties(params: PropertyListParams): Promise<PagedR
   return readPropertyPage(await apiGet<unknown>(listPath("properties", params, ["search", "isActive"])));
 }
 
-export async function getProperty(id: string): Promise<Property> {
-  return orEmpty(readProperty)(await apiGet<unknown>("/properties/" + pathSegment(id)));
+// Null when the answer is no record: a screen must not take it for a property without settings or rules.
+export async function getProperty(id: string): Promise<Property | null> {
+  return readProperty(await apiGet<unknown>("/properties/" + pathSegment(id)));
 }
 
 export function createProperty(body: PropertyBody): Promise<unknown> {
@@ -86,7 +96,11 @@ export function deletePropertyPermanently(id: string): Promise<unknown> {
 }
 
 export function useProperties(params: PropertyListParams) {
-  return useQuery({ queryKey: queryKeys.properties.list(params), queryFn: () => listProperties(params) });
+  return useQuery({
+    queryKey: queryKeys.properties.list(params),
+    queryFn: () => listProperties(params),
+    ...KEEPS_READ_RECORDS,
+  });
 }
 
 export function useProperty(id: string) {

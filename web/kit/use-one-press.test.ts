@@ -1,7 +1,13 @@
 import { renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 
-import { useOnePress, useOnePressPerOpening, useOnePressPerTarget } from "@/kit/use-one-press";
+import {
+  useOnePress,
+  useOnePressPerOpening,
+  useOnePressPerRow,
+  useOnePressPerTarget,
+  type Reloads,
+} from "@/kit/use-one-press";
 
 describe("useOnePress", () => {
   it.each(["succeeds", "fails"])("starts one action per press until the running one %s", async (outcome) => {
@@ -141,5 +147,44 @@ describe("useOnePressPerOpening", () => {
     hook.rerender({ open: true });
     hook.result.current(action);
     expect(action).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("useOnePressPerRow", () => {
+  const LOADED: Reloads = { dataUpdatedAt: 1, errorUpdateCount: 0 };
+
+  // Presses row 1, lets the list stand as `duringChange` while its change runs and as `afterAnswer` once it has
+  // answered, and tells whether a second press is then taken.
+  async function secondPressTaken(duringChange: Reloads, afterAnswer: Reloads) {
+    const hook = renderHook(({ list }) => useOnePressPerRow(list), { initialProps: { list: LOADED } });
+    let finish = () => {};
+    const running = new Promise<boolean>((resolve) => (finish = () => resolve(true)));
+    hook.result.current("row 1", () => running);
+    hook.rerender({ list: duringChange });
+    finish();
+    await running;
+    await Promise.resolve();
+    hook.rerender({ list: duringChange });
+    const held = vi.fn(() => Promise.resolve());
+    hook.result.current("row 1", held);
+    hook.rerender({ list: afterAnswer });
+    const second = vi.fn(() => Promise.resolve());
+    hook.result.current("row 1", second);
+    return held.mock.calls.length === 0 && second.mock.calls.length === 1;
+  }
+
+  it.each([
+    { reload: "a reload that answered", after: { dataUpdatedAt: 2, errorUpdateCount: 0 }, taken: true },
+    { reload: "a reload that failed", after: { dataUpdatedAt: 1, errorUpdateCount: 1 }, taken: true },
+    { reload: "no reload", after: LOADED, taken: false },
+  ])("takes the next press after $reload since the answer: $taken", async ({ after, taken }) => {
+    expect(await secondPressTaken(LOADED, after)).toBe(taken);
+  });
+
+  it("is not renewed by a reload that landed while the change ran", async () => {
+    const otherRowsReload = { dataUpdatedAt: 2, errorUpdateCount: 0 };
+
+    expect(await secondPressTaken(otherRowsReload, otherRowsReload)).toBe(false);
+    expect(await secondPressTaken(otherRowsReload, { dataUpdatedAt: 3, errorUpdateCount: 0 })).toBe(true);
   });
 });

@@ -8,10 +8,15 @@ export type PressAction = () => Promise<unknown>;
 // waits for the list to reload, its screen waits for the next one's code. A press there would send the change
 // again, or turn into another change on the state that the closing has already cleared. So a guard that spends
 // takes no press after a spent one until `renewedBy` differs from what it was at the spent press: a dialog's next
-// opening, the list's next answer, another record. Without it, a guard is free again at every answer.
+// opening, another record. Without it, a guard is free again at every answer.
 export interface Spending {
   renewedBy: unknown;
+  // Counts only what renews the guard after the change's answer, not since its press (see `useOnePressPerRow`).
+  afterAnswer?: boolean;
 }
+
+// A target spent after its change's answer, until the screen's next render tells what renewed it then.
+const ANSWERED = Symbol("answered");
 
 // What a press gives back: the promise of the action it started, or nothing when the guard held it back.
 export type Pressed = Promise<unknown> | undefined;
@@ -34,18 +39,22 @@ export function useOnePressPerTarget(spending?: Spending): (target: string, acti
   const latest = useRef(spending);
   useLayoutEffect(() => {
     latest.current = spending;
+    // The first render after the change's answer takes in every reload that came before it, also one not yet on
+    // screen at the answer: only what renews the guard after this counts.
+    for (const [target, at] of spent.current) if (at === ANSWERED) spent.current.set(target, spending?.renewedBy);
   });
   return useCallback((target: string, action: PressAction) => {
     const renewal = latest.current;
     if (running.current.has(target)) return undefined;
-    if (renewal && spent.current.has(target) && Object.is(spent.current.get(target), renewal.renewedBy)) {
+    const at = spent.current.get(target);
+    if (renewal && spent.current.has(target) && (at === ANSWERED || Object.is(at, renewal.renewedBy))) {
       return undefined;
     }
     spent.current.delete(target);
     running.current.add(target);
     const settle = (answer?: unknown) => {
       running.current.delete(target);
-      if (renewal && answer === true) spent.current.set(target, renewal.renewedBy);
+      if (renewal && answer === true) spent.current.set(target, renewal.afterAnswer ? ANSWERED : renewal.renewedBy);
     };
     let started: Promise<unknown>;
     try {
@@ -75,4 +84,21 @@ function useOpenCount(open: boolean): number {
 // it, and the dialog's next opening renews it.
 export function useOnePressPerOpening(open: boolean): (action: PressAction) => Pressed {
   return useOnePress({ renewedBy: useOpenCount(open) });
+}
+
+// What a list query tells of its reloads: when its latest answer came, and how many of them failed.
+export interface Reloads {
+  dataUpdatedAt: number;
+  errorUpdateCount: number;
+}
+
+// The guard of a list's row buttons. A changed row shows its old state until the list has reloaded, its button
+// enabled again: pressed there, it sends nothing. Only a reload that began after the change answered renews the
+// row, since an earlier one (set off by another row's change) may still show it as it was; a failed one renews it
+// too, for the row is then as the screen last knew it, and a press goes to the service, which tells.
+export function useOnePressPerRow(list: Reloads): (target: string, action: PressAction) => Pressed {
+  return useOnePressPerTarget({
+    renewedBy: list.dataUpdatedAt + " " + list.errorUpdateCount,
+    afterAnswer: true,
+  });
 }

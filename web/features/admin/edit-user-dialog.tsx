@@ -1,5 +1,6 @@
 import { useState, type FormEvent } from "react";
 
+import { asSentWhereUnread } from "@/api/service-data";
 import { useUpdateUser, type User, type UserFormValues } from "@/features/admin/users-api";
 import { userUpdateBody } from "@/features/admin/user-form";
 import { UserFormFields } from "@/features/admin/user-form-fields";
@@ -16,13 +17,14 @@ export interface EditUserDialogProps {
 }
 
 export function EditUserDialog({ user, onClose }: EditUserDialogProps) {
-  const [values, setValues] = useState<UserFormValues>({
+  const [initial] = useState<UserFormValues>({
     // A row whose e-mail could not be read starts empty.
     email: user.email ?? "",
     password: "",
     role: user.role,
     propertyId: user.propertyId ?? null,
   });
+  const [values, setValues] = useState(initial);
   const update = useUpdateUser();
   // The page drops the dialog once it closes, and with it the guard, which a saved change spends until then.
   const press = useOnePress({ renewedBy: user });
@@ -33,7 +35,7 @@ export function EditUserDialog({ user, onClose }: EditUserDialogProps) {
     press(() =>
       saveWithNotice(
         update,
-        { id: user.id, body: userUpdateBody(values) },
+        { id: user.id, body: userUpdateBody(asSentWhereUnread(user, initial, values)) },
         { success: "User updated", onSuccess: onClose },
       ),
     );

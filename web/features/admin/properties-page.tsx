@@ -17,7 +17,7 @@ import { STATUS_FILTERS, isActiveFilter, isStatusFilter, type StatusFilter } fro
 import { Button } from "@/kit/button";
 import { Input } from "@/kit/input";
 import { PagedTable } from "@/kit/paged-table";
-import { useOnePressPerTarget } from "@/kit/use-one-press";
+import { useOnePressPerRow } from "@/kit/use-one-press";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { OptionSelect } from "@/layout/option-select";
 import { PageHeader } from "@/layout/page-header";
@@ -67,9 +67,7 @@ export function PropertiesPage() {
 
   const { mutateAsync: deactivate, isPending: deactivating } = useDeactivateProperty();
   const { mutateAsync: reactivate, isPending: reactivating } = useReactivateProperty();
-  // A changed row shows its old status until the list has reloaded, its button enabled again: pressed there, it
-  // sends nothing.
-  const pressFor = useOnePressPerTarget({ renewedBy: list.dataUpdatedAt });
+  const pressFor = useOnePressPerRow(list);
   const commands = useMemo<RowCommands<Property>>(
     () => ({
       edit: setEditing,

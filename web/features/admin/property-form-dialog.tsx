@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from "react";
 
 import { useCreateProperty, useUpdateProperty, type Property } from "@/api/properties";
+import { asSentWhereUnread } from "@/api/service-data";
 import { LabelledField } from "@/features/admin/labelled-field";
 import {
   PROPERTY_FORM_DEFAULTS,
@@ -49,8 +50,9 @@ export function PropertyFormDialog({ property, open, onOpenChange }: PropertyFor
         return false;
       }
       const close = () => changeOpen(false);
+      const body = property ? asSentWhereUnread(property, initial, values) : values;
       return property
-        ? saveWithNotice(update, { id: property.id, body: values }, { success: "Property updated", onSuccess: close })
+        ? saveWithNotice(update, { id: property.id, body }, { success: "Property updated", onSuccess: close })
         : saveWithNotice(create, values, { success: "Property created", onSuccess: close });
     });
   };

@@ -10,7 +10,7 @@ import {
 import { AssignmentRow } from "@/features/admin/assignment-row";
 import { Button } from "@/kit/button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "@/kit/dialog";
-import { useOnePressPerTarget } from "@/kit/use-one-press";
+import { useOnePressPerRow } from "@/kit/use-one-press";
 import { saveWithNotice } from "@/layout/save-with-notice";
 
 export interface UserPropertiesDialogProps {
@@ -26,9 +26,8 @@ export function UserPropertiesDialog({ user, onClose }: UserPropertiesDialogProp
   const picker = useProperties(PROPERTY_PICKER_PARAMS);
   const assignment = useAssignUserProperty();
   const removal = useUnassignUserProperty();
-  // A property moves between the lists only once they have reloaded, its button enabled again meanwhile: pressed
-  // there, it sends nothing.
-  const pressFor = useOnePressPerTarget({ renewedBy: assignedQuery.dataUpdatedAt });
+  // A property moves between the lists only once the assignments have reloaded.
+  const pressFor = useOnePressPerRow(assignedQuery);
 
   const assigned = assignedQuery.data ?? [];
   const assignedIds = new Set(assigned.map((property) => property.id));

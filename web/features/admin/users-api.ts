@@ -6,7 +6,7 @@ import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
 import { readProperty, type Property } from "@/api/properties";
 import { apiDelete, apiGet, apiPatch, apiPost } from "@/api/request";
-import { flag, list, numberOrText, paged, record, text, textOrEmpty } from "@/api/service-data";
+import { flag, KEEPS_READ_RECORDS, list, numberOrText, paged, record, text, textOrEmpty } from "@/api/service-data";
 
 // One account as the user list answers it; the service never sends a password.
 export interface User {
@@ -31,8 +31,8 @@ const readUserPage = paged(
       role: text,
       propertyId: text,
       propertyIds: list(text),
-      mfaEnabled: flag,
-      isActive: flag,
+      mfaEnabled: flag(false),
+      isActive: flag(true),
       lastLogin: numberOrText,
     },
     { id: "" },
@@ -103,7 +103,7 @@ export function unassignUserProperty(userId: string, propertyId: string): Promis
 }
 
 export function useUsers(params: UserListParams) {
-  return useQuery({ queryKey: queryKeys.users.list(params), queryFn: () => listUsers(params) });
+  return useQuery({ queryKey: queryKeys.users.list(params), queryFn: () => listUsers(params), ...KEEPS_READ_RECORDS });
 }
 
 export function useUserProperties(userId: string) {

@@ -24,7 +24,7 @@ import { UserPropertiesDialog } from "@/features/admin/user-properties-dialog";
 import { Badge } from "@/kit/badge";
 import { Button } from "@/kit/button";
 import { PagedTable } from "@/kit/paged-table";
-import { useOnePressPerTarget } from "@/kit/use-one-press";
+import { useOnePressPerRow } from "@/kit/use-one-press";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText, DATE_TIME_FORMAT } from "@/layout/date-text";
 import { OptionSelect } from "@/layout/option-select";
@@ -110,9 +110,7 @@ export function UsersPage() {
 
   const { mutateAsync: deactivate, isPending: deactivating } = useDeactivateUser();
   const { mutateAsync: reactivate, isPending: reactivating } = useReactivateUser();
-  // A changed row shows its old status until the list has reloaded, its button enabled again: pressed there, it
-  // sends nothing.
-  const pressFor = useOnePressPerTarget({ renewedBy: list.dataUpdatedAt });
+  const pressFor = useOnePressPerRow(list);
   const commands = useMemo<UserRowCommands>(
     () => ({
       edit: setEditing,

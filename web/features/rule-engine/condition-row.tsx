@@ -3,6 +3,7 @@ import { Trash2Icon } from "lucide-react";
 import {
   operatorsForFieldType,
   operatorTakesValue,
+  shownText,
   withField,
   withOperator,
   type FieldCondition,
@@ -22,16 +23,18 @@ export interface ConditionRowProps {
 }
 
 // A stored condition may name a field the schema no longer has: it keeps its field and operator, shown as their
-// own text, and offers no operators to choose from.
+// own text, and offers no operators to choose from. Stored values of any type show as their text.
 export function ConditionRow({ condition, fields, onChange, onRemove }: ConditionRowProps) {
-  const field = fields.find((candidate) => candidate.key === condition.field);
+  const fieldKey = shownText(condition.field);
+  const operator = shownText(condition.operator);
+  const field = fields.find((candidate) => candidate.key === fieldKey);
   const operators = field ? operatorsForFieldType(field.type) : [];
-  const takesValue = Boolean(condition.operator) && operatorTakesValue(condition.operator);
+  const takesValue = operator !== "" && operatorTakesValue(condition.operator);
 
   return (
     <div className="flex flex-wrap items-center gap-2">
       <Select
-        value={condition.field || null}
+        value={fieldKey || null}
         onValueChange={(chosen) => onChange(withField(condition, chosen ?? ""))}
       >
         <SelectTrigger aria-label="Field" className="w-44">
@@ -47,11 +50,11 @@ export function ConditionRow({ condition, fields, onChange, onRemove }: Conditio
         </SelectContent>
       </Select>
       <Select
-        value={condition.operator || null}
+        value={operator || null}
         onValueChange={(chosen) => {
           if (chosen) onChange(withOperator(condition, chosen as RuleOperator));
         }}
-        disabled={condition.field === ""}
+        disabled={fieldKey === ""}
       >
         <SelectTrigger aria-label="Operator" className="w-40">
           <SelectValue placeholder="operator" />
@@ -69,16 +72,16 @@ export function ConditionRow({ condition, fields, onChange, onRemove }: Conditio
           aria-label="Value"
           placeholder="value"
           className="w-32"
-          value={condition.value ?? ""}
+          value={shownText(condition.value)}
           onChange={(event) => onChange({ ...condition, value: event.target.value })}
         />
       )}
-      {condition.operator === "between" && (
+      {operator === "between" && (
         <Input
           aria-label="Maximum"
           placeholder="max"
           className="w-32"
-          value={condition.value2 ?? ""}
+          value={shownText(condition.value2)}
           onChange={(event) => onChange({ ...condition, value2: event.target.value })}
         />
       )}

@@ -1,7 +1,8 @@
 import { PlusIcon } from "lucide-react";
 
+import { isRecord } from "@/api/service-data";
 import { ConditionRow } from "@/features/rule-engine/condition-row";
-import { newCondition, type ConditionGroup } from "@/features/rule-engine/custom-rules";
+import { newCondition, shownText, type ConditionGroup } from "@/features/rule-engine/custom-rules";
 import type { SchemaField } from "@/features/schemas/schema-api";
 import { Button } from "@/kit/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/card";
@@ -36,7 +37,7 @@ export function CustomConditionsCard({ group, fields, onChange }: CustomConditio
           <div className="flex items-center gap-2 text-sm">
             Match
             <Select
-              value={group.logic}
+              value={shownText(group.logic) || null}
               onValueChange={(logic) => {
                 if (logic === "and" || logic === "or") onChange({ ...group, logic });
               }}
@@ -52,15 +53,20 @@ export function CustomConditionsCard({ group, fields, onChange }: CustomConditio
             of the following:
           </div>
           {group.conditions.length === 0 && <p className="text-sm text-muted-foreground">No conditions yet.</p>}
-          {group.conditions.map((condition, index) => (
-            <ConditionRow
-              key={index}
-              condition={condition}
-              fields={fields}
-              onChange={(changed) => setConditions(group.conditions.map((old, at) => (at === index ? changed : old)))}
-              onRemove={() => setConditions(group.conditions.filter((_, at) => at !== index))}
-            />
-          ))}
+          {group.conditions.map(
+            (condition, index) =>
+              isRecord(condition) && (
+                <ConditionRow
+                  key={index}
+                  condition={condition}
+                  fields={fields}
+                  onChange={(changed) =>
+                    setConditions(group.conditions.map((old, at) => (at === index ? changed : old)))
+                  }
+                  onRemove={() => setConditions(group.conditions.filter((_, at) => at !== index))}
+                />
+              ),
+          )}
           <div>
             <Button variant="outline" size="sm" onClick={addCondition}>
               <PlusIcon data-icon="inline-start" />

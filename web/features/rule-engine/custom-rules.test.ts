@@ -27,6 +27,13 @@ const GROUP = { type: "condition_group", logic: "or", conditions: [CODE_PRESENT]
 const SECOND_GROUP = { type: "condition_group", logic: "and", conditions: [AMOUNT_RANGE] };
 const UNKNOWN = { type: "postal_region", regions: ["ON", "QC"] };
 
+// Readable rules, as the screen reads them once it has them.
+function read(stored: unknown): RuleSet {
+  const rules = readCustomRules(stored);
+  if (!rules) throw new Error("unreadable rules");
+  return rules;
+}
+
 describe("reading customRules", () => {
   it.each<{ name: string; stored: unknown[] | null | undefined; on: string[] }>([
     { name: "no list", stored: undefined, on: [] },
@@ -47,19 +54,31 @@ describe("reading customRules", () => {
       on: ["date_in_range"],
     },
   ])("switches on what $name names", ({ stored, on }) => {
-    const { enabled } = readCustomRules(stored);
+    const { enabled } = read(stored);
 
     expect(Object.keys(enabled).filter((type) => enabled[type as keyof typeof enabled])).toEqual(on);
   });
 
   it("edits the first group with all its members and starts a new one when there is none", () => {
-    expect(readCustomRules([UNKNOWN, GROUP, SECOND_GROUP]).group).toEqual(GROUP);
-    expect(readCustomRules([{ type: "condition_group", logic: "and" }]).group.conditions).toEqual([]);
-    expect(readCustomRules([{ type: "code_valid" }]).group).toEqual({
+    expect(read([UNKNOWN, GROUP, SECOND_GROUP]).group).toEqual(GROUP);
+    expect(read([{ type: "condition_group", logic: "and" }]).group.conditions).toEqual([]);
+    expect(read([{ type: "code_valid" }]).group).toEqual({
       type: "condition_group",
       logic: "and",
       conditions: [],
     });
+  });
+
+  it.each<{ stored: string; customRules: unknown }>([
+    { stored: "a JSON text", customRules: JSON.stringify([{ type: "code_valid" }]) },
+    { stored: "an object", customRules: { type: "code_valid" } },
+    { stored: "a number", customRules: 3 },
+    {
+      stored: "a first group whose conditions are no list",
+      customRules: [{ type: "condition_group", logic: "and", conditions: "entry_code starts with HL" }],
+    },
+  ])("cannot read rules stored as $stored", ({ customRules }) => {
+    expect(readCustomRules(customRules)).toBeNull();
   });
 });
 
@@ -127,7 +146,25 @@ describe("writing customRules", () => {
       written: [SECOND_GROUP, UNKNOWN],
     },
   ])("writes $name", ({ stored, edit, written }) => {
-    expect(writeCustomRules(edit(readCustomRules(stored)))).toEqual(written);
+    expect(writeCustomRules(edit(read(stored)))).toEqual(written);
+  });
+
+  it("writes an untouched group back as stored, values of every type and members out of place included", () => {
+    const group = {
+      label: { by: "ops" },
+      conditions: [
+        { type: "field_condition", field: "age", operator: "between", value: 18, value2: 65 },
+        null,
+        { value: ["ON", "QC"], type: "field_condition", field: "province", operator: "in" },
+        { type: "field_condition", field: 7, operator: "equals", value: true },
+      ],
+      type: "condition_group",
+      logic: "or",
+    };
+
+    expect(JSON.stringify(writeCustomRules(read([group, { type: "code_valid" }])))).toBe(
+      JSON.stringify([{ type: "code_valid" }, group]),
+    );
   });
 });
 

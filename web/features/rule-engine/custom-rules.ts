@@ -1,4 +1,4 @@
-import { isRecord, list, record, text } from "@/api/service-data";
+import { isRecord, storedList } from "@/api/service-data";
 import type { FieldType } from "@/features/schemas/schema-api";
 
 // The stored form of a property's `customRules` and the edits the rule configuration makes to it. The service
@@ -51,24 +51,27 @@ export type RuleOperator =
   | "starts_with"
   | "ends_with";
 
-// Members beyond the known ones are carried along untouched: the service may store more than this client edits.
+// A condition as stored: its members may hold any JSON value, and those beyond the known ones are carried along
+// untouched, since the service may store more than this client edits. Only a value the user edits becomes the
+// typed text.
 export interface FieldCondition {
-  type: "field_condition";
+  type?: unknown;
   // The key of a schema field; empty while none is chosen.
-  field: string;
-  operator: RuleOperator;
-  // Kept as typed, whatever the field's type.
-  value?: string;
+  field?: unknown;
+  operator?: unknown;
+  value?: unknown;
   // The upper bound of "between".
-  value2?: string;
+  value2?: unknown;
   [member: string]: unknown;
 }
 
+// The group as stored, its conditions in their stored order. A condition that is no record stays where it stood:
+// the editor shows none for it and writes it back as it came.
 export interface ConditionGroup {
   type: "condition_group";
   // "and": every condition must hold; "or": any one.
-  logic: "and" | "or";
-  conditions: FieldCondition[];
+  logic?: unknown;
+  conditions: unknown[];
   [member: string]: unknown;
 }
 
@@ -109,8 +112,15 @@ export function operatorsForFieldType(fieldType: FieldType): { value: RuleOperat
   return OPERATORS.filter((operator) => operator.kinds.includes(kind)).map(({ value, label }) => ({ value, label }));
 }
 
-export function operatorTakesValue(operator: RuleOperator): boolean {
-  return !["is_empty", "is_not_empty", "is_true", "is_false"].includes(operator);
+export function operatorTakesValue(operator: unknown): boolean {
+  return !["is_empty", "is_not_empty", "is_true", "is_false"].includes(operator as RuleOperator);
+}
+
+// A stored value as the editor shows it: a text as it is, nothing as the empty text, any other value as its JSON
+// text.
+export function shownText(value: unknown): string {
+  if (typeof value === "string") return value;
+  return value === undefined || value === null ? "" : JSON.stringify(value);
 }
 
 export function newConditionGroup(): ConditionGroup {
@@ -125,32 +135,32 @@ function isSwitchable(type: unknown): type is SwitchableRuleType {
   return SWITCHABLE_RULES.includes(type as SwitchableRuleType);
 }
 
-// A stored condition's members are edited as texts; one that is no text reads as missing. Conditions that are no
-// records, null above all, are left out. A logic that is no text reads as the default, as the picker shows it.
-const readGroup = record<ConditionGroup>(
-  {
-    logic: (sent) => text(sent) ?? "and",
-    conditions: list(record<FieldCondition>({ field: text, operator: text, value: text, value2: text })),
-  },
-  { conditions: [] },
-);
+// The first group is kept as stored, with every condition in it; the editor replaces only what the user changes.
+// Conditions that are absent or null count as none.
+function readGroup(stored: Record<string, unknown>): ConditionGroup | null {
+  const conditions = storedList(stored.conditions);
+  return conditions && { ...stored, type: "condition_group", conditions };
+}
 
-// Elements are read by type wherever they stand; anything but a list (absent, null, a record) counts as empty, and
-// a null element is no rule.
-export function readCustomRules(customRules: unknown): RuleSet {
-  const elements = Array.isArray(customRules) ? customRules.filter((element: unknown) => element !== null) : [];
+// Elements are read by type wherever they stand; an absent or null list counts as empty, and a null element is no
+// rule. Rules that cannot be read (anything but a list, or a first group whose conditions are no list) read as
+// null: nothing may be saved over them.
+export function readCustomRules(customRules: unknown): RuleSet | null {
+  const elements = storedList(customRules)?.filter((element) => element !== null);
+  if (!elements) return null;
   const enabled = Object.fromEntries(
     SWITCHABLE_RULES.map((type) => [type, elements.some((element) => typeOf(element) === type)]),
   ) as Record<SwitchableRuleType, boolean>;
 
-  let group: ConditionGroup | undefined;
+  let group: ConditionGroup | null | undefined;
   const kept: unknown[] = [];
   for (const element of elements) {
     const type = typeOf(element);
     // The threshold check is always on; a stored element for it means nothing and is not written back.
     if (isSwitchable(type) || type === "confidence_threshold") continue;
-    if (type === "condition_group" && group === undefined) {
-      group = readGroup(element) ?? undefined;
+    if (type === "condition_group" && group === undefined && isRecord(element)) {
+      group = readGroup(element);
+      if (!group) return null;
     } else {
       kept.push(element);
     }

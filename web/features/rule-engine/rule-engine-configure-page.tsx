@@ -49,8 +49,11 @@ export function RuleEngineConfigurePage() {
   const lastSave = saves.get(propertyId);
   const recordAt = property.dataUpdatedAt;
   const recordIsCurrent = !lastSave || (lastSave.confirmedAt !== null && recordAt > lastSave.confirmedAt);
-  if (propertyId !== "" && property.data !== undefined) {
-    const fromRecord = { propertyId, rules: readCustomRules(property.data.customRules), recordAt, edited: false };
+  // An answer that is no record, or rules stored in a shape this screen cannot read, count as rules that failed to
+  // load: what a save would write over them was never loaded.
+  const stored = property.data && readCustomRules(property.data.customRules);
+  if (propertyId !== "" && stored) {
+    const fromRecord = { propertyId, rules: stored, recordAt, edited: false };
     if (editor?.propertyId !== propertyId) {
       // Loaded once per property: a later reload of the same record must not throw away what the user is editing.
       setEditor(lastSave && !recordIsCurrent ? { ...fromRecord, rules: lastSave.rules, recordAt: null } : fromRecord);
@@ -87,7 +90,7 @@ export function RuleEngineConfigurePage() {
           else next.delete(savedId);
           return next;
         });
-      const saved = readCustomRules(customRules);
+      const saved = readCustomRules(customRules) ?? rules;
       remember({ rules: saved, confirmedAt: null });
       setEditor((current) => current && { ...current, edited: false });
       return saveWithNotice(
@@ -119,7 +122,7 @@ export function RuleEngineConfigurePage() {
   } else if (!rules) {
     body = (
       <p className="text-xs text-muted-foreground">
-        {property.isError ? "The rules of this property could not be loaded." : "Loading…"}
+        {property.isError || stored === null ? "The rules of this property could not be loaded." : "Loading…"}
       </p>
     );
   } else {

@@ -12,7 +12,7 @@ import { UploadCodesDialog } from "@/features/schemas/codes-upload-dialog";
 import { Button } from "@/kit/button";
 import { Input } from "@/kit/input";
 import { PagedTable } from "@/kit/paged-table";
-import { useOnePressPerTarget } from "@/kit/use-one-press";
+import { useOnePressPerRow } from "@/kit/use-one-press";
 import { useLastPageWithin, usePagedList } from "@/kit/use-paged-list";
 import { dateText } from "@/layout/date-text";
 import { OptionSelect } from "@/layout/option-select";
@@ -63,9 +63,8 @@ export function CodesPage() {
   });
   useLastPageWithin(paging, codes.data?.total);
   const { mutateAsync: removeCode, isPending: deleting } = useDeleteCode();
-  // A deleted code's row stays until the list has reloaded, its button enabled again: pressed there, it sends
-  // nothing. Another row's button deletes its own code.
-  const pressFor = useOnePressPerTarget({ renewedBy: codes.dataUpdatedAt });
+  // Another row's button deletes its own code.
+  const pressFor = useOnePressPerRow(codes);
 
   const propertyNames = useMemo(
     () => new Map(properties.data?.data.map((property) => [property.id, property.name])),

@@ -4,7 +4,7 @@ import { ApiError } from "@/api/api-error";
 import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { pathSegment } from "@/api/path-segment";
 import { apiDelete, apiGet, apiPatch, apiPost, apiPut } from "@/api/request";
-import { flag, list, orEmpty, record, text, textOrEmpty } from "@/api/service-data";
+import { flag, KEEPS_READ_RECORDS, list, orEmpty, record, text, textOrEmpty } from "@/api/service-data";
 
 // The order in which the type picker lists them; a new field starts as "text".
 export const FIELD_TYPES = ["text", "number", "date", "boolean", "email", "phone"] as const;
@@ -66,8 +66,9 @@ const readSchema = orEmpty(
       name: text,
       fields: list(
         record<SchemaField>(
-          { id: textOrEmpty, name: text, key: text, type: text, required: flag, description: text },
-          { id: "" },
+          { id: textOrEmpty, name: text, key: text, type: text, required: flag(false), description: text },
+          // A field sent without its flag is not required; the field dialog sends one either way.
+          { id: "", required: false },
         ),
       ),
     },
@@ -120,6 +121,7 @@ export function useSchema(propertyId: string) {
     enabled: propertyId !== "",
     retry: retrySchemaQuery,
     retryDelay: (failures) => Math.min(1000 * 2 ** failures, 30_000),
+    ...KEEPS_READ_RECORDS,
   });
 }
 

@@ -1,6 +1,7 @@
 import { GripVerticalIcon, PlusIcon, TrashIcon } from "lucide-react";
 import { useState } from "react";
 
+import { asSentWhereUnread } from "@/api/service-data";
 import { reorderedFieldIds } from "@/features/schemas/field-order";
 import {
   useAddSchemaField,
@@ -22,9 +23,10 @@ import { useOpening } from "@/kit/use-opening";
 import { useQuestion } from "@/kit/use-question";
 import { saveWithNotice } from "@/layout/save-with-notice";
 
+// What the field dialog shows of a field; what it cannot read shows empty.
 function fieldValues(field: SchemaField): SchemaFieldInput {
   const { name, key, type, required, description } = field;
-  return { name, key, type, required, description: description ?? "" };
+  return { name: name ?? "", key: key ?? "", type, required, description: description ?? "" };
 }
 
 export interface SchemaCardProps {
@@ -57,7 +59,7 @@ export function SchemaCard({ propertyId, schema }: SchemaCardProps) {
       edited
         ? saveWithNotice(
             updateField,
-            { fieldId: edited.id, body: input },
+            { fieldId: edited.id, body: asSentWhereUnread(edited, fieldValues(edited), input) },
             { success: "Field updated", onSuccess: close },
           )
         : saveWithNotice(

@@ -7,7 +7,7 @@ import { ADMIN, signedInAs } from "./accounts";
 import { batch } from "./batches-data";
 import { useBrowserSuite } from "./harness";
 import { mailItems, PROPERTIES } from "./mail-items-data";
-import { changes, choose, column, tableRow } from "./page-parts";
+import { changes, choose, column, notice, shownDialog, tableRow } from "./page-parts";
 
 const suite = useBrowserSuite();
 
@@ -370,31 +370,97 @@ describe("stored rules of an odd shape", () => {
     fields: [{ id: "f1", name: "Entry Code", key: "entry_code", type: "text", required: true }],
   };
 
-  it.each([
-    { stored: "an object instead of a list", customRules: { type: "code_valid" }, conditions: 0, saved: [] },
-    {
-      stored: "a condition group holding null",
-      customRules: [{ type: "code_valid" }, { type: "condition_group", logic: "and", conditions: [null, CONDITION] }],
-      conditions: 1,
-      saved: [{ type: "code_valid" }, { type: "condition_group", logic: "and", conditions: [CONDITION] }],
-    },
-  ])("are shown and saved as $stored reads", async ({ customRules, conditions, saved }) => {
+  async function openRules(customRules: unknown, schema: Record<string, unknown> = SCHEMA) {
+    await open("/rule-engine/configure", { properties: [{ ...PROPERTIES[0]!, customRules }], schemas: [schema] });
+    await choose(suite.page, "Property", "Harbour Lights");
+  }
+
+  // The PATCH body as the page sent it, byte for byte.
+  async function savedText() {
+    const { page } = suite;
+    const patch = page.waitForRequest((request) => request.method() === "PATCH");
+    await page.getByRole("button", { name: "Save Rules" }).click();
+    await page.getByText("Rules saved").waitFor();
+    return (await patch).postData();
+  }
+
+  it("keeps a condition that is no record where it stood", async () => {
     const { page, service } = suite;
-    await open("/rule-engine/configure", {
-      properties: [{ ...PROPERTIES[0]!, customRules }],
-      schemas: [SCHEMA],
-    });
-    await choose(page, "Property", "Harbour Lights");
+    const customRules = [{ type: "condition_group", logic: "and", conditions: [null, CONDITION] }];
+    await openRules(customRules);
     await page.getByText("Field conditions using the property schema.").waitFor();
 
-    expect(await page.getByRole("combobox", { name: "Operator" }).count()).toBe(conditions);
+    expect(await page.getByRole("combobox", { name: "Operator" }).count()).toBe(1);
     service.clearRequests();
     await page.getByRole("button", { name: "Save Rules" }).click();
     await page.getByText("Rules saved").waitFor();
-    expect(changes(service)).toEqual([
-      { method: "PATCH", path: "/properties/p-harbour", body: { customRules: saved } },
-    ]);
+    expect(changes(service)).toEqual([{ method: "PATCH", path: "/properties/p-harbour", body: { customRules } }]);
     await expectWindowIntact();
+  });
+
+  it.each<{ stored: string; customRules?: unknown; record?: unknown }>([
+    { stored: "a property answered as null", record: null },
+    { stored: "rules stored as a JSON text", customRules: JSON.stringify([{ type: "code_valid" }]) },
+    { stored: "rules stored as an object", customRules: { type: "code_valid" } },
+    {
+      stored: "a condition group whose conditions are no list",
+      customRules: [{ type: "condition_group", logic: "and", conditions: { first: CONDITION } }],
+    },
+  ])("count $stored as rules that could not be loaded, and offer no save", async ({ customRules, record }) => {
+    const { page, service } = suite;
+    if (record !== undefined) {
+      service.answerNext({ method: "GET", path: "/properties/p-harbour", status: 200, body: record, count: 5 });
+    }
+    await openRules(customRules ?? []);
+
+    const failed = page.getByText("The rules of this property could not be loaded.");
+    await failed.or(page.getByRole("switch").first()).waitFor();
+    expect(await failed.count()).toBe(1);
+    expect(await page.getByRole("button", { name: "Save Rules" }).count()).toBe(0);
+    expect(await page.getByRole("switch").count()).toBe(0);
+    await expectWindowIntact();
+  });
+
+  // Values of every JSON type, and members the editor does not know, on the group and on a condition.
+  const AGE = { type: "field_condition", field: "age", operator: "between", value: 18, value2: 65 };
+  const OPTED_IN = { type: "field_condition", field: "opted_in", operator: "equals", value: true };
+  const PROVINCE = { type: "field_condition", field: "province", operator: "in", value: ["ON", "QC"], note: "ops" };
+  const GROUP = { type: "condition_group", logic: "or", conditions: [AGE, OPTED_IN, PROVINCE], label: { by: "ops" } };
+
+  it("writes the stored group back byte for byte when the schema has no fields", async () => {
+    const customRules = [{ type: "code_valid" }, GROUP];
+    await openRules(customRules, { ...SCHEMA, fields: [] });
+    await suite.page.getByText("Create a schema for this property first to add field conditions.").waitFor();
+
+    expect(await savedText()).toBe(JSON.stringify({ customRules }));
+  });
+
+  it("shows stored values that are no text as their text and writes back what was not edited as stored", async () => {
+    const { page, service } = suite;
+    const fields = [
+      { id: "f1", name: "Age", key: "age", type: "number", required: false },
+      { id: "f2", name: "Opted In", key: "opted_in", type: "boolean", required: false },
+      { id: "f3", name: "Province", key: "province", type: "text", required: false },
+    ];
+    await openRules([GROUP], { ...SCHEMA, fields });
+    const values = page.getByRole("textbox", { name: "Value" });
+    await values.first().waitFor();
+
+    expect(await values.evaluateAll((inputs) => inputs.map((input) => (input as HTMLInputElement).value))).toEqual([
+      "18",
+      "true",
+      '["ON","QC"]',
+    ]);
+    expect(await page.getByRole("textbox", { name: "Maximum" }).inputValue()).toBe("65");
+    await page.getByRole("textbox", { name: "Maximum" }).fill("70");
+    service.clearRequests();
+    await page.getByRole("button", { name: "Save Rules" }).click();
+    await page.getByText("Rules saved").waitFor();
+
+    const edited = { ...GROUP, conditions: [{ ...AGE, value2: "70" }, OPTED_IN, PROVINCE] };
+    expect(changes(service)).toEqual([
+      { method: "PATCH", path: "/properties/p-harbour", body: { customRules: [edited] } },
+    ]);
   });
 });
 
@@ -449,5 +515,142 @@ describe("a screen that fails while it renders", () => {
     await page.getByRole("link", { name: "Batches" }).click();
     await page.getByRole("heading", { name: "Batches", level: 1 }).waitFor();
     expect(await page.getByText("This screen could not be shown.").count()).toBe(0);
+  });
+});
+
+describe("a yes/no sent as 1 or as its text", () => {
+  it.each<{ screen: string; path: string; seed: Seed; row: string; statuses: string[] }>([
+    {
+      screen: "properties",
+      path: "/properties",
+      seed: { properties: [{ ...PROPERTIES[0]!, isActive: 1 }] },
+      row: "Harbour Lights",
+      statuses: ["Active"],
+    },
+    {
+      screen: "users",
+      path: "/users",
+      seed: { users: [ADMIN, { ...ADMIN, id: "u-text", email: "text@tolvarin.test", isActive: "true" }] },
+      row: "text@tolvarin.test",
+      statuses: ["Active", "Active"],
+    },
+  ])("reads as yes on the $screen screen", async ({ path, seed, row, statuses }) => {
+    await open(path, seed);
+
+    await expect.poll(() => column(suite.page, "Status")).toEqual(statuses);
+    expect(await tableRow(suite.page, row).getByRole("button", { name: "Deactivate" }).count()).toBe(1);
+  });
+
+  it("shows a field required with 1 as required and saves it as required after a rename", async () => {
+    const { page, service } = suite;
+    const field = { id: "f1", name: "Entry Code", key: "entry_code", type: "text", required: 1, description: null };
+    await open("/schemas", { schemas: [{ id: "s1", propertyId: "p-harbour", name: "Entry Form", fields: [field] }] });
+    await choose(page, "Property", "Harbour Lights");
+    await page.getByText("1 field").waitFor();
+    expect(await page.getByText("required", { exact: true }).count()).toBe(1);
+
+    await page.getByRole("button", { name: "Edit Entry Code" }).click();
+    await page.locator("#schema-field-name").fill("Entry Number");
+    service.clearRequests();
+    await page.getByRole("button", { name: "Save Changes" }).click();
+
+    await notice(page, "Field updated").waitFor();
+    expect(changes(service)).toEqual([
+      {
+        method: "PUT",
+        path: "/schemas/s1/fields/f1",
+        body: { name: "Entry Number", key: "entry_code", type: "text", required: true, description: "" },
+      },
+    ]);
+  });
+});
+
+// A member stored in a shape the form cannot show (a schedule, a primary property or a hint kept as an object)
+// goes back as it came when the user leaves it alone; what the user types goes as typed.
+describe("a form filled from a record", () => {
+  const SCHEDULE = { cron: "0 6 * * 1", zone: "America/Toronto" };
+  const PRIMARY = { id: "p-harbour", name: "Harbour Lights" };
+  const HINT = { en: "The code in the corner", fr: "Le code dans le coin" };
+  const HARBOUR = {
+    ...PROPERTIES[0]!,
+    contactEmail: "desk@harbour.test",
+    campaignStart: "2025-01-01",
+    campaignEnd: null,
+    multiEntryLimit: 2,
+    confidenceThreshold: 95,
+  };
+
+  it.each<{ form: string; path: string; seed: Seed; edit: () => Promise<void>; sent: Record<string, unknown> }>([
+    {
+      form: "property",
+      path: "/properties",
+      seed: { properties: [{ ...HARBOUR, exportSchedule: SCHEDULE }] },
+      edit: async () => {
+        await tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Edit" }).click();
+        await shownDialog(suite.page).locator("#prop-name").fill("Harbour Lights East");
+        await shownDialog(suite.page).getByRole("button", { name: "Save Changes" }).click();
+      },
+      sent: {
+        method: "PATCH",
+        path: "/properties/p-harbour",
+        body: {
+          name: "Harbour Lights East",
+          contactEmail: "desk@harbour.test",
+          campaignStart: "2025-01-01",
+          campaignEnd: "",
+          multiEntryLimit: 2,
+          confidenceThreshold: 95,
+          exportSchedule: SCHEDULE,
+        },
+      },
+    },
+    {
+      form: "user",
+      path: "/users",
+      seed: { users: [ADMIN, { ...ADMIN, id: "u-desk", email: "desk@tolvarin.test", propertyId: PRIMARY }] },
+      edit: async () => {
+        await tableRow(suite.page, "desk@tolvarin.test").getByRole("button", { name: "Edit" }).click();
+        await shownDialog(suite.page).locator("#edit-email").fill("front-desk@tolvarin.test");
+        await shownDialog(suite.page).getByRole("button", { name: "Save Changes" }).click();
+      },
+      sent: {
+        method: "PATCH",
+        path: "/users/u-desk",
+        body: { email: "front-desk@tolvarin.test", role: "admin", propertyId: PRIMARY },
+      },
+    },
+    {
+      form: "schema field",
+      path: "/schemas",
+      seed: {
+        schemas: [
+          {
+            id: "s1",
+            propertyId: "p-harbour",
+            name: "Entry Form",
+            fields: [{ id: "f1", name: "Entry Code", key: "entry_code", type: "text", required: true, description: HINT }],
+          },
+        ],
+      },
+      edit: async () => {
+        await choose(suite.page, "Property", "Harbour Lights");
+        await suite.page.getByRole("button", { name: "Edit Entry Code" }).click();
+        await shownDialog(suite.page).locator("#schema-field-name").fill("Entry Number");
+        await shownDialog(suite.page).getByRole("button", { name: "Save Changes" }).click();
+      },
+      sent: {
+        method: "PUT",
+        path: "/schemas/s1/fields/f1",
+        body: { name: "Entry Number", key: "entry_code", type: "text", required: true, description: HINT },
+      },
+    },
+  ])("writes back the $form's members the user did not touch as they came", async ({ path, seed, edit, sent }) => {
+    const { service } = suite;
+    await open(path, seed);
+    service.clearRequests();
+
+    await edit();
+
+    await expect.poll(() => changes(service)).toEqual([sent]);
   });
 });

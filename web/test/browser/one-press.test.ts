@@ -12,6 +12,7 @@ import { mailItems, PROPERTIES } from "./mail-items-data";
 import {
   changes,
   choose,
+  failRequests,
   holdRequests,
   installShell,
   notice,
@@ -339,6 +340,73 @@ interface AnsweredCase {
   settled: () => Promise<void>;
 }
 
+// The row buttons of the list screens, each waiting for the reload that takes its change onto the row.
+const ROW_BUTTONS: (AnsweredCase & { keep: RegExp })[] = [
+  {
+    button: "a property's Deactivate",
+    prepare: () => statusAction("/properties", "Harbour Lights", "Deactivate"),
+    change: "DELETE /properties/p-harbour",
+    keep: /\/api\/v1\/properties\?/,
+    notices: ["Harbour Lights deactivated"],
+    settled: () => tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Reactivate" }).waitFor(),
+  },
+  {
+    button: "a property's Reactivate",
+    prepare: () =>
+      statusAction("/properties", "Maple Rewards", "Reactivate", {
+        properties: [PROPERTIES[0]!, { ...PROPERTIES[1]!, isActive: false }],
+      }),
+    change: "PATCH /properties/p-maple/reactivate",
+    keep: /\/api\/v1\/properties\?/,
+    notices: ["Maple Rewards reactivated"],
+    settled: () => tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Deactivate" }).waitFor(),
+  },
+  {
+    button: "a user's Deactivate",
+    prepare: () => statusAction("/users", OPERATOR.email, "Deactivate", { users: [ADMIN, OPERATOR] }),
+    change: "DELETE /users/u-operator",
+    keep: /\/api\/v1\/users\?/,
+    notices: [OPERATOR.email + " deactivated"],
+    settled: () => tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Reactivate" }).waitFor(),
+  },
+  {
+    button: "a user's Reactivate",
+    prepare: () =>
+      statusAction("/users", CLIENT.email, "Reactivate", { users: [ADMIN, { ...CLIENT, isActive: false }] }),
+    change: "PATCH /users/u-client/reactivate",
+    keep: /\/api\/v1\/users\?/,
+    notices: [CLIENT.email + " reactivated"],
+    settled: () => tableRow(suite.page, CLIENT.email).getByRole("button", { name: "Deactivate" }).waitFor(),
+  },
+  {
+    button: "a property's Add to Property",
+    prepare: () => assignmentButton("Add to Maple Rewards", OPERATOR),
+    change: "POST /users/u-operator/properties",
+    keep: /\/api\/v1\/users\/u-operator\/properties$/,
+    notices: ["Added to Maple Rewards"],
+    settled: gone(() => shownDialog(suite.page).getByRole("button", { name: "Add to Maple Rewards" })),
+  },
+  {
+    button: "a property's Remove from Property",
+    prepare: () => assignmentButton("Remove from Harbour Lights", { ...OPERATOR, propertyIds: ["p-harbour"] }),
+    change: "DELETE /users/u-operator/properties/p-harbour",
+    keep: /\/api\/v1\/users\/u-operator\/properties$/,
+    notices: ["Removed from Harbour Lights"],
+    settled: gone(() => shownDialog(suite.page).getByRole("button", { name: "Remove from Harbour Lights" })),
+  },
+  {
+    button: "a code's Delete",
+    prepare: async () => {
+      await open("/codes", { codes: [CODE] });
+      return tableRow(suite.page, "HL-001").getByRole("button", { name: "Delete" });
+    },
+    change: "DELETE /codes/c1",
+    keep: /\/api\/v1\/codes\?/,
+    notices: ["Code deleted"],
+    settled: gone(() => tableRow(suite.page, "HL-001")),
+  },
+];
+
 const ANSWERED: AnsweredCase[] = [
   {
     button: "the field dialog's Save Changes",
@@ -409,17 +477,6 @@ const ANSWERED: AnsweredCase[] = [
     settled: questionGone,
   },
   {
-    button: "a code's Delete",
-    prepare: async () => {
-      await open("/codes", { codes: [CODE] });
-      return tableRow(suite.page, "HL-001").getByRole("button", { name: "Delete" });
-    },
-    change: "DELETE /codes/c1",
-    keep: /\/api\/v1\/codes\?/,
-    notices: ["Code deleted"],
-    settled: gone(() => tableRow(suite.page, "HL-001")),
-  },
-  {
     button: "the code upload's Import",
     prepare: async () => {
       await open("/codes");
@@ -478,58 +535,7 @@ const ANSWERED: AnsweredCase[] = [
     notices: ["User updated"],
     settled: dialogGone,
   },
-  {
-    button: "a property's Deactivate",
-    prepare: () => statusAction("/properties", "Harbour Lights", "Deactivate"),
-    change: "DELETE /properties/p-harbour",
-    keep: /\/api\/v1\/properties\?/,
-    notices: ["Harbour Lights deactivated"],
-    settled: () => tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Reactivate" }).waitFor(),
-  },
-  {
-    button: "a property's Reactivate",
-    prepare: () =>
-      statusAction("/properties", "Maple Rewards", "Reactivate", {
-        properties: [PROPERTIES[0]!, { ...PROPERTIES[1]!, isActive: false }],
-      }),
-    change: "PATCH /properties/p-maple/reactivate",
-    keep: /\/api\/v1\/properties\?/,
-    notices: ["Maple Rewards reactivated"],
-    settled: () => tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Deactivate" }).waitFor(),
-  },
-  {
-    button: "a user's Deactivate",
-    prepare: () => statusAction("/users", OPERATOR.email, "Deactivate", { users: [ADMIN, OPERATOR] }),
-    change: "DELETE /users/u-operator",
-    keep: /\/api\/v1\/users\?/,
-    notices: [OPERATOR.email + " deactivated"],
-    settled: () => tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Reactivate" }).waitFor(),
-  },
-  {
-    button: "a user's Reactivate",
-    prepare: () =>
-      statusAction("/users", CLIENT.email, "Reactivate", { users: [ADMIN, { ...CLIENT, isActive: false }] }),
-    change: "PATCH /users/u-client/reactivate",
-    keep: /\/api\/v1\/users\?/,
-    notices: [CLIENT.email + " reactivated"],
-    settled: () => tableRow(suite.page, CLIENT.email).getByRole("button", { name: "Deactivate" }).waitFor(),
-  },
-  {
-    button: "a property's Add to Property",
-    prepare: () => assignmentButton("Add to Maple Rewards", OPERATOR),
-    change: "POST /users/u-operator/properties",
-    keep: /\/api\/v1\/users\/u-operator\/properties$/,
-    notices: ["Added to Maple Rewards"],
-    settled: gone(() => shownDialog(suite.page).getByRole("button", { name: "Add to Maple Rewards" })),
-  },
-  {
-    button: "a property's Remove from Property",
-    prepare: () => assignmentButton("Remove from Harbour Lights", { ...OPERATOR, propertyIds: ["p-harbour"] }),
-    change: "DELETE /users/u-operator/properties/p-harbour",
-    keep: /\/api\/v1\/users\/u-operator\/properties$/,
-    notices: ["Removed from Harbour Lights"],
-    settled: gone(() => shownDialog(suite.page).getByRole("button", { name: "Remove from Harbour Lights" })),
-  },
+  ...ROW_BUTTONS,
   ...(["Approve", "Reject"] as const).map((button) => ({
     button: "the review's " + button,
     prepare: async () => {
@@ -567,21 +573,30 @@ const ANSWERED: AnsweredCase[] = [
   },
 ];
 
+// Records the changes the page sends, brings up the button and presses it, its change (and the reloads that
+// `keep` names) held on the way to the service. Gives the button's handle, for a press at the first chance after
+// the change's answer, and the holds.
+async function pressHeld(prepare: () => Promise<Locator>, change: string, keep?: RegExp) {
+  const { page, service } = suite;
+  await recordSentChanges(page);
+  const target = await prepare();
+  const button = await target.elementHandle();
+  const [method, path] = change.split(" ");
+  const answer = await holdRequests(page, "**/api/v1" + path, method);
+  const kept = keep && (await holdRequests(page, keep, "GET"));
+  service.clearRequests();
+
+  await target.click();
+  await answer.reached;
+  return { button: button!, answer, kept };
+}
+
 describe("a second press once the change has answered", () => {
   it.each(ANSWERED)("sends nothing more from $button", async (answered) => {
     const { prepare, change, keep, notices: expected, settled } = answered;
     const { page, service } = suite;
-    await recordSentChanges(page);
-    const target = await prepare();
-    const button = await target.elementHandle();
-    const [method, path] = change.split(" ");
-    const answer = await holdRequests(page, "**/api/v1" + path, method);
-    const kept = keep && (await holdRequests(page, keep, "GET"));
-    service.clearRequests();
-
-    await target.click();
-    await answer.reached;
-    const second = await pressAtFirstChance(button!, page);
+    const { button, answer, kept } = await pressHeld(prepare, change, keep);
+    const second = await pressAtFirstChance(button, page);
     answer.release();
 
     expect((await second()) ?? []).toEqual([]);
@@ -590,5 +605,127 @@ describe("a second press once the change has answered", () => {
     for (const text of expected) await notice(page, text).waitFor();
     expect(changes(service).map((sent) => sent.method + " " + sent.path)).toEqual([change]);
     expect((await notices(page).allTextContents()).sort()).toEqual([...expected].sort());
+  });
+});
+
+// A row's button whose change has answered waits for the list's next reload. The reload may fail; the row then
+// stays as the screen last knew it, and a press goes to the service again, which tells.
+describe("a press once the list's reload after the change has failed", () => {
+  it.each(ROW_BUTTONS)("sends $button's change again", async ({ prepare, change, keep, notices: told }) => {
+    const { page, service } = suite;
+    const target = await prepare();
+    await target.waitFor();
+    const reloads = await failRequests(page, keep, "GET");
+    service.clearRequests();
+
+    await target.click();
+    for (const text of told) await notice(page, text).waitFor();
+    // The reload and the query's one retry both fail.
+    await expect.poll(() => reloads.failed).toBe(2);
+
+    // Pressed until the change goes out again; the service may refuse it this time, which frees the button.
+    const sent = () => changes(service).map((logged) => logged.method + " " + logged.path);
+    await expect
+      .poll(async () => {
+        if (sent().length < 2) await target.click();
+        return sent();
+      })
+      .toEqual([change, change]);
+  });
+});
+
+// Row A's change runs while row B's change is made and its reload lands; that reload began before A's change
+// answered, so it still shows A as it was. Only the reload after A's answer may renew A's button.
+interface InterleavedCase {
+  screen: string;
+  // Brings the screen up and returns row A's button.
+  prepare: () => Promise<Locator>;
+  change: string;
+  // Makes row B's change and waits until the list shows it.
+  other: () => Promise<void>;
+  otherChange: string;
+  reload: RegExp;
+  // Waits until A's reload has landed.
+  settled: () => Promise<void>;
+}
+
+const INTERLEAVED: InterleavedCase[] = [
+  {
+    screen: "properties",
+    prepare: () =>
+      statusAction("/properties", "Harbour Lights", "Deactivate", {
+        properties: [PROPERTIES[0]!, { ...PROPERTIES[1]!, isActive: false }],
+      }),
+    change: "DELETE /properties/p-harbour",
+    other: async () => {
+      await tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Reactivate" }).click();
+      await tableRow(suite.page, "Maple Rewards").getByRole("button", { name: "Deactivate" }).waitFor();
+    },
+    otherChange: "PATCH /properties/p-maple/reactivate",
+    reload: /\/api\/v1\/properties\?/,
+    settled: () => tableRow(suite.page, "Harbour Lights").getByRole("button", { name: "Reactivate" }).waitFor(),
+  },
+  {
+    screen: "users",
+    prepare: () =>
+      statusAction("/users", OPERATOR.email, "Deactivate", {
+        users: [ADMIN, OPERATOR, { ...CLIENT, isActive: false }],
+      }),
+    change: "DELETE /users/u-operator",
+    other: async () => {
+      await tableRow(suite.page, CLIENT.email).getByRole("button", { name: "Reactivate" }).click();
+      await tableRow(suite.page, CLIENT.email).getByRole("button", { name: "Deactivate" }).waitFor();
+    },
+    otherChange: "PATCH /users/u-client/reactivate",
+    reload: /\/api\/v1\/users\?/,
+    settled: () => tableRow(suite.page, OPERATOR.email).getByRole("button", { name: "Reactivate" }).waitFor(),
+  },
+  {
+    screen: "property assignments",
+    prepare: () => assignmentButton("Add to Maple Rewards", { ...OPERATOR, propertyIds: ["p-harbour"] }),
+    change: "POST /users/u-operator/properties",
+    other: async () => {
+      await shownDialog(suite.page).getByRole("button", { name: "Remove from Harbour Lights" }).click();
+      await shownDialog(suite.page).getByRole("button", { name: "Add to Harbour Lights" }).waitFor();
+    },
+    otherChange: "DELETE /users/u-operator/properties/p-harbour",
+    reload: /\/api\/v1\/users\/u-operator\/properties$/,
+    settled: () => shownDialog(suite.page).getByRole("button", { name: "Remove from Maple Rewards" }).waitFor(),
+  },
+  {
+    screen: "codes",
+    prepare: async () => {
+      await open("/codes", { codes: [CODE] });
+      return tableRow(suite.page, "HL-001").getByRole("button", { name: "Delete" });
+    },
+    change: "DELETE /codes/c1",
+    other: async () => {
+      const { page } = suite;
+      await page.getByRole("button", { name: "Upload Codes" }).click();
+      await choose(page, "Property", "Harbour Lights", shownDialog(page));
+      await shownDialog(page).locator("#codes-text").fill("HL-009");
+      await shownDialog(page).getByRole("button", { name: "Import" }).click();
+      await tableRow(page, "HL-009").waitFor();
+    },
+    otherChange: "POST /codes/upload",
+    reload: /\/api\/v1\/codes\?/,
+    settled: () => tableRow(suite.page, "HL-001").waitFor({ state: "detached" }),
+  },
+];
+
+describe("another row's change while a row's change runs", () => {
+  it.each(INTERLEAVED)("lets no second press through on the $screen screen", async (interleaved) => {
+    const { prepare, change, other, otherChange, reload, settled } = interleaved;
+    const { page, service } = suite;
+    const { button, answer } = await pressHeld(prepare, change);
+    await other();
+    const next = await holdRequests(page, reload, "GET");
+    const second = await pressAtFirstChance(button, page);
+    answer.release();
+
+    expect((await second()) ?? []).toEqual([]);
+    next.release();
+    await settled();
+    expect(changes(service).map((sent) => sent.method + " " + sent.path)).toEqual([otherChange, change]);
   });
 });

@@ -114,6 +114,18 @@ export async function holdRequests(page: Page, pattern: string | RegExp, method?
   return { reached, release };
 }
 
+// Answers every request to addresses matching `pattern` (of `method` only, when given) with status 500 from now on,
+// without reaching the service. `failed` counts the requests answered so.
+export async function failRequests(page: Page, pattern: string | RegExp, method?: string) {
+  const failures = { failed: 0 };
+  await page.route(pattern, async (route) => {
+    if (method !== undefined && route.request().method() !== method) return route.fallback();
+    failures.failed += 1;
+    await route.fulfill({ status: 500, json: { message: "Internal server error", statusCode: 500 } });
+  });
+  return failures;
+}
+
 export const SHELL_DOWNLOADS = "/home/ada/Downloads";
 
 export interface ShellCall {
