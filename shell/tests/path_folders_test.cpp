@@ -1,12 +1,20 @@
 #include "commands/path/folder_resolver.h"
 #include "commands/path/folder_variables.h"
+#include "commands/path/known_folders.h"
 #include "commands/path/path_commands.h"
 #include "commands/path/user_dirs.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace tolvarin {
 namespace {
@@ -150,6 +158,53 @@ TEST_F(PathFolders, FolderVariablesNameRealFolders) {
     EXPECT_EQ(variables.at("$DOWNLOAD"), real_home + "/elsewhere");
     EXPECT_EQ(variables.at("$DOCUMENT"), real_home + "/Documents"); // missing: kept as resolved
     EXPECT_FALSE(variables.contains("$RUNTIME"));
+}
+
+// Takes of the folders may overlap when the user's folder settings change twice in a row: the one begun last
+// stands, even when one begun before it, which read the settings as they were, finishes after it.
+TEST_F(PathFolders, TheFoldersTakenLastStandOverAnEarlierTakeThatFinishesLater) {
+    const fs::path slow_home = home / "slow";
+    const fs::path settings = slow_home / ".config" / "user-dirs.dirs";
+    fs::create_directories(settings.parent_path());
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    const FolderResolver slow({{"HOME", slow_home.string()}}, "");
+    const fs::path fast_home = home / "fast";
+    write_user_dirs(fast_home / ".config", "XDG_DOWNLOAD_DIR=\"$HOME/Saved\"\n");
+    const FolderResolver fast({{"HOME", fast_home.string()}}, "");
+
+    KnownFolders known;
+    // Its every reading of the settings waits until they are written into the pipe.
+    std::thread earlier([&] { known.take(slow); });
+    const std::string text = "XDG_DOWNLOAD_DIR=\"$HOME/Incoming\"\n";
+    int first = -1;
+    // A writer gets in only once the earlier take has begun reading.
+    while ((first = ::open(settings.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    known.take(fast);
+    [[maybe_unused]] const auto written = ::write(first, text.data(), text.size());
+    ::close(first);
+    std::atomic<bool> finished = false;
+    std::thread serve([&] {
+        // A reader that is done with the pipe before the write would otherwise end the test with SIGPIPE.
+        sigset_t broken_pipe;
+        sigemptyset(&broken_pipe);
+        sigaddset(&broken_pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &broken_pipe, nullptr);
+        while (!finished) {
+            const int writer = ::open(settings.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            [[maybe_unused]] const auto served = ::write(writer, text.data(), text.size());
+            ::close(writer);
+        }
+    });
+    earlier.join();
+    finished = true;
+    serve.join();
+    EXPECT_EQ(known.latest()->resolve(BaseFolder::Download), (fast_home / "Saved").string());
 }
 
 } // namespace

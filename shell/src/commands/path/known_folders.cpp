@@ -31,9 +31,17 @@ std::shared_ptr<const FolderSnapshot> KnownFolders::latest() const {
 }
 
 void KnownFolders::take(const FolderResolver& folders) {
+    std::uint64_t take = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        take = ++begun_;
+    }
     auto taken = std::make_shared<const FolderSnapshot>(take_folder_snapshot(folders));
     const std::lock_guard lock(mutex_);
-    latest_ = std::move(taken);
+    if (take > standing_) {
+        latest_ = std::move(taken);
+        standing_ = take;
+    }
 }
 
 } // namespace tolvarin

@@ -4,6 +4,7 @@
 #include "commands/path/base_folder.h"
 #include "commands/path/folder_resolver.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,12 +33,15 @@ class KnownFolders {
   public:
     // Nothing until they are first taken.
     std::shared_ptr<const FolderSnapshot> latest() const;
-    // Takes them anew: off the main thread.
+    // Takes them anew: off the main thread. Of takes that overlap, the one begun last stands, however they
+    // finish: an earlier one may have read the settings before they changed.
     void take(const FolderResolver& folders);
 
   private:
     mutable std::mutex mutex_;
     std::shared_ptr<const FolderSnapshot> latest_;
+    std::uint64_t begun_ = 0;
+    std::uint64_t standing_ = 0; // which take `latest_` comes from
 };
 
 } // namespace tolvarin
