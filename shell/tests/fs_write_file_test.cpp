@@ -1,9 +1,11 @@
 #include "acl/command_scopes.h"
 #include "commands/fs/file_body_sink.h"
+#include "commands/fs/pending_file.h"
 #include "commands/fs/write_file.h"
 #include "commands/path/folder_variables.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -40,18 +42,21 @@
 namespace tolvarin {
 namespace {
 
-// Failures a test makes three system calls give on the thread that arms them (FailingCalls): each function
-// answers the error number to fail with, or 0 to let the call go to the system. Other threads' calls, and
-// calls while none is armed, go to the system as ever.
+// Failures a test makes four system calls give (FailingCalls): each function answers the error number to fail
+// with, or 0 to let the call go to the system; it may also wait first, as a disk that stands still would.
+// They are armed for the thread that arms them (Failing), or for every thread (FailingEverywhere), for work
+// the code under test hands to threads of its own. Calls while none is armed go to the system as ever.
 struct FailingCalls {
     std::function<int(const char* name)> unlinkat;
     std::function<int(unsigned int flags)> renameat2;
     std::function<int()> fdatasync;
+    std::function<int(int fd)> write;
 };
 
 thread_local const FailingCalls* failing_calls = nullptr;
+std::atomic<const FailingCalls*> failing_everywhere = nullptr;
 
-// Arms the failures for as long as it lives.
+// Arms the failures for this thread for as long as it lives.
 class Failing {
   public:
     explicit Failing(const FailingCalls& calls) : saved_(std::exchange(failing_calls, &calls)) {}
@@ -63,9 +68,19 @@ class Failing {
     const FailingCalls* saved_;
 };
 
+// Arms the failures for every thread for as long as it lives.
+class FailingEverywhere {
+  public:
+    explicit FailingEverywhere(const FailingCalls& calls) { failing_everywhere = &calls; }
+    FailingEverywhere(const FailingEverywhere&) = delete;
+    FailingEverywhere& operator=(const FailingEverywhere&) = delete;
+    ~FailingEverywhere() { failing_everywhere = nullptr; }
+};
+
 // The error number to fail with, armed for `which`, or 0.
 template <typename Call, typename... Args> int injected(Call FailingCalls::*which, Args... args) {
-    return failing_calls != nullptr && failing_calls->*which ? (failing_calls->*which)(args...) : 0;
+    const FailingCalls* armed = failing_calls != nullptr ? failing_calls : failing_everywhere.load();
+    return armed != nullptr && armed->*which ? (armed->*which)(args...) : 0;
 }
 
 } // namespace
@@ -88,6 +103,14 @@ extern "C" int renameat2(int from_folder, const char* from, int to_folder, const
         return -1;
     }
     return static_cast<int>(::syscall(SYS_renameat2, from_folder, from, to_folder, to, flags));
+}
+
+extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
+    if (const int error = tolvarin::injected(&tolvarin::FailingCalls::write, fd)) {
+        errno = error;
+        return -1;
+    }
+    return ::syscall(SYS_write, fd, bytes, count);
 }
 
 extern "C" int fdatasync(int fd) {
@@ -1079,6 +1102,136 @@ TEST_F(FsWriteFile, AReplacementWhoseOldFileStaysBesideIsDoneAndTheEndRemovesThe
         EXPECT_EQ(names_in(downloads), std::set<std::string>{"report.csv"}) << label;
         EXPECT_TRUE(holds(target, body)) << label;
     }
+}
+
+// The descriptor number the test process has the file open under, as the first write of it found it.
+int open_number_of(const fs::path& file) {
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path(), error) == file) {
+            return std::stoi(entry.path().filename().string());
+        }
+    }
+    return -1;
+}
+
+// The program's end comes while an append answers: the append is refused and closes its file, and only then
+// does the end reach the append's record (its work on another record waited for the disk). The end cuts back
+// the appended file, not whatever has meanwhile been given the number the append's descriptor had.
+TEST_F(FsWriteFile, TheEndCutsBackTheAppendedFileEvenOnceTheAppendHasLetItGo) {
+    const fs::path target = downloads / "log.csv";
+    const fs::path other = downloads / "other.csv";
+    std::ofstream(target) << "old;";
+    std::ofstream(other) << "another file's own data";
+    std::optional<PendingFile> earlier;
+    ASSERT_TRUE(run_on(Disk::no_unnamed_files, [&] {
+        const FileDescriptor folder(::open(downloads.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        auto opened = PendingFile::open(names, folder.get(), "earlier.csv", 0644);
+        ASSERT_TRUE(opened);
+        earlier.emplace(std::move(*opened));
+    })) << "this system cannot refuse unnamed files to a test";
+
+    std::promise<void> end_inside;
+    std::promise<void> append_back;
+    std::shared_future<void> append_back_seen = append_back.get_future().share();
+    const FailingCalls end_waits{.unlinkat = [&](const char* name) {
+        if (std::string_view(name).starts_with(".earlier.csv")) {
+            end_inside.set_value();
+            append_back_seen.wait();
+        }
+        return 0;
+    }};
+    const FailingEverywhere disk_stands_still(end_waits);
+    std::thread ending;
+    int number = -1;
+    const FailingCalls append_flushes{.fdatasync = [&] {
+        number = open_number_of(target);
+        ending = std::thread([&] { names->end(); });
+        end_inside.get_future().wait();
+        return 0;
+    }};
+    CommandResult result;
+    {
+        const Failing failing(append_flushes);
+        result = write("log.csv", Bytes(3000, 'x'), R"({"baseDir":7,"append":true})");
+    }
+    // The number the append's descriptor had now names another file.
+    ASSERT_GE(number, 0);
+    const FileDescriptor reused(::open(other.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(::dup2(reused.get(), number), number);
+    append_back.set_value();
+    ending.join();
+    ::close(number);
+
+    EXPECT_EQ(told(result), "failed to write bytes to file at path: " + target.string() +
+                                " with error: Operation canceled (os error 125)");
+    EXPECT_TRUE(holds(target, Bytes{'o', 'l', 'd', ';'}));
+    EXPECT_EQ(read_text(other), "another file's own data");
+}
+
+// An append whose disk stands still in the middle of a piece holds up only itself: a write to another file
+// goes on.
+TEST_F(FsWriteFile, AnAppendWhoseDiskStandsStillHoldsUpNoOtherWrite) {
+    std::ofstream(downloads / "log.csv") << "old;";
+    std::promise<void> stalled;
+    std::promise<void> go_on;
+    std::shared_future<void> going_on = go_on.get_future().share();
+    const FailingCalls disk_stands_still{.write = [&](int fd) {
+        std::error_code error;
+        if (fs::read_symlink("/proc/self/fd/" + std::to_string(fd), error) == downloads / "log.csv") {
+            stalled.set_value();
+            going_on.wait();
+        }
+        return 0;
+    }};
+    auto appending = std::async(std::launch::async, [&] {
+        const Failing failing(disk_stands_still);
+        return write("log.csv", Bytes(3000, 'x'), R"({"baseDir":7,"append":true})");
+    });
+    stalled.get_future().wait();
+
+    auto other = std::async(std::launch::async, [&] { return write("other.csv", Bytes{'o', 'k'}); });
+    const bool other_answered = other.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    go_on.set_value();
+    EXPECT_TRUE(other_answered) << "a write to another file waited for the append's disk";
+    EXPECT_EQ(other.get(), null_answer());
+    EXPECT_EQ(appending.get(), null_answer());
+}
+
+// The end removes what each unfinished write left, each on its own: a name on a disk that stands still does
+// not keep the end from the names on others.
+TEST_F(FsWriteFile, TheEndRemovesEveryOtherNameWhileOneDiskStandsStill) {
+    std::vector<PendingFile> pending;
+    ASSERT_TRUE(run_on(Disk::no_unnamed_files, [&] {
+        const FileDescriptor folder(::open(downloads.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        for (const std::string name : {"stalled.csv", "healthy.csv"}) {
+            auto opened = PendingFile::open(names, folder.get(), name, 0644);
+            ASSERT_TRUE(opened);
+            pending.push_back(std::move(*opened));
+        }
+    })) << "this system cannot refuse unnamed files to a test";
+    ASSERT_EQ(names_in(downloads).size(), 2U);
+
+    std::promise<void> go_on;
+    std::shared_future<void> going_on = go_on.get_future().share();
+    const FailingCalls disk_stands_still{.unlinkat = [&](const char* name) {
+        if (std::string_view(name).starts_with(".stalled.csv")) {
+            going_on.wait();
+        }
+        return 0;
+    }};
+    const FailingEverywhere armed(disk_stands_still);
+    std::thread ending([&] { names->end(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (names_in(downloads).size() > 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto left_while_stalled = names_in(downloads);
+    go_on.set_value();
+    ending.join();
+    ASSERT_EQ(left_while_stalled.size(), 1U) << "the end waited for the disk that stood still";
+    EXPECT_TRUE(left_while_stalled.begin()->starts_with(".stalled.csv"));
+    EXPECT_TRUE(names_in(downloads).empty());
 }
 
 // A large body's sink may go on the thread that took its parts (the main thread, where a page that leaves

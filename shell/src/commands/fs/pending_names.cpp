@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace tolvarin {
 
@@ -16,10 +18,16 @@ std::expected<PendingNames::Ticket, int> PendingNames::Hold::add(int folder, con
     return ticket;
 }
 
-PendingNames::Ticket PendingNames::Hold::add_append(int file, off_t length) {
+std::expected<std::pair<PendingNames::Ticket, std::shared_ptr<PendingNames::AppendedFile>>, int>
+PendingNames::Hold::add_append(int file, off_t length) {
+    FileDescriptor held(::fcntl(file, F_DUPFD_CLOEXEC, 0));
+    if (!held) {
+        return std::unexpected(errno);
+    }
+    auto appended = std::make_shared<AppendedFile>(std::move(held), length);
     const Ticket ticket = owner_->next_++;
-    owner_->records_.emplace(ticket, Append{file, length});
-    return ticket;
+    owner_->records_.emplace(ticket, appended);
+    return std::pair{ticket, std::move(appended)};
 }
 
 std::optional<PendingNames::Hold> PendingNames::hold() {
@@ -35,17 +43,27 @@ std::optional<PendingNames::Hold> PendingNames::hold() {
 
 void PendingNames::end() {
     ended_ = true;
-    const std::lock_guard lock(mutex_);
-    for (const auto& [ticket, record] : records_) {
-        if (const auto* name = std::get_if<Name>(&record)) {
-            ::unlinkat(name->folder.get(), name->name.c_str(), 0);
-        } else {
-            // No piece of the append is being added now (add_in_pieces), and none will be.
-            const auto& append = std::get<Append>(record);
-            ::ftruncate(append.file, append.length);
-        }
+    std::map<Ticket, std::variant<Name, Append>> records;
+    {
+        // Once the step under way is done, nothing more is recorded or dropped: every later hold is refused.
+        const std::lock_guard lock(mutex_);
+        records = std::exchange(records_, {});
     }
-    records_.clear();
+    std::vector<std::thread> taking_back;
+    for (auto& [ticket, record] : records) {
+        taking_back.emplace_back([record = std::move(record)] {
+            if (const auto* name = std::get_if<Name>(&record)) {
+                ::unlinkat(name->folder.get(), name->name.c_str(), 0);
+            } else {
+                auto& appended = *std::get<Append>(record);
+                const std::lock_guard piece(appended.pieces);
+                ::ftruncate(appended.file.get(), appended.length);
+            }
+        });
+    }
+    for (auto& thread : taking_back) {
+        thread.join();
+    }
 }
 
 } // namespace tolvarin

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <expected>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <variant>
 
 namespace tolvarin {
@@ -18,12 +20,23 @@ namespace tolvarin {
 // beside their targets (on file systems without unnamed files), old files that could not be removed once
 // their target had its new bytes, and files that appends are under way to. The process ends without tearing
 // anything down, so the program's end takes these back itself: however far a write has come, the end leaves
-// its target as it was, and nothing beside. Such names and appends are made, moved, removed and finished only
-// under a hold, and the end waits only for a step under way, never for a write.
+// its target as it was, and nothing beside. Names are made, moved and removed, and appends recorded and
+// finished, only under a hold; an append adds each piece under a lock of its own. The end waits only for a
+// step under way, never for a write.
 class PendingNames {
   public:
     // Names one record.
     using Ticket = std::uint64_t;
+
+    // A file an append is under way to. The append adds each piece under `pieces`, having seen that the end
+    // has not begun (ended()); the end takes that lock before it cuts the file back, so no piece is added
+    // after.
+    struct AppendedFile {
+        AppendedFile(FileDescriptor held, off_t old_length) : file(std::move(held)), length(old_length) {}
+        std::mutex pieces;
+        FileDescriptor file;
+        off_t length;
+    };
 
     // Keeps the end out while it lives. What it records, the end takes back.
     class Hold {
@@ -31,10 +44,12 @@ class PendingNames {
         // A name in `folder` that the end must remove; the record keeps a descriptor of the folder of its
         // own, so it may outlive the caller's. The system error number when the folder cannot be held.
         std::expected<Ticket, int> add(int folder, const std::string& name);
-        // An append under way to the regular file open as `file` (kept open by the caller until it drops the
-        // record), which was `length` bytes long before it, and which adds its bytes only under holds: the
-        // end cuts the file back to that length.
-        Ticket add_append(int file, off_t length);
+        // An append under way to the regular file open as `file`, which was `length` bytes long before it:
+        // the end cuts the file back to that length, through a descriptor of the file of its own (in the
+        // AppendedFile it answers, which the caller keeps until its hold is let go, so that the descriptor is
+        // never closed under a hold). The system error number when the file cannot be held.
+        std::expected<std::pair<Ticket, std::shared_ptr<AppendedFile>>, int> add_append(int file,
+                                                                                        off_t length);
         // A record whose name is gone or has become a target's, or whose append has finished.
         void drop(Ticket ticket) { owner_->records_.erase(ticket); }
 
@@ -45,11 +60,15 @@ class PendingNames {
         std::unique_lock<std::mutex> lock_;
     };
 
-    // A hold; nothing once the end has begun: no name may then be made or moved, nor an append go on.
+    // A hold; nothing once the end has begun: no name may then be made or moved, nor an append finished.
     std::optional<Hold> hold();
 
+    // Whether the end has begun.
+    bool ended() const { return ended_; }
+
     // The program's end: refuses every later hold at once, then, once the step under way is done, removes
-    // every recorded name and cuts every file an append is under way to back to its old length.
+    // every recorded name and cuts every file an append is under way to back to its old length. Each record
+    // is taken back on a thread of its own, so a disk that stands still holds up only what lies on it.
     void end();
 
   private:
@@ -57,10 +76,7 @@ class PendingNames {
         FileDescriptor folder;
         std::string name;
     };
-    struct Append {
-        int file;
-        off_t length;
-    };
+    using Append = std::shared_ptr<AppendedFile>;
     std::mutex mutex_;
     std::atomic<bool> ended_ = false;
     Ticket next_ = 0;

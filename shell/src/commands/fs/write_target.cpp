@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <vector>
 
 namespace tolvarin {
@@ -153,12 +155,14 @@ std::expected<std::optional<ExistingFile>, std::string> look_at_target(const Tar
 
 namespace {
 
-// Adds what `gathered` holds to the end of `file`, a piece at a time, each under a hold of `names`: the
-// program's end comes between two pieces, never during one, and no piece follows it.
-std::expected<void, std::string> add_in_pieces(int gathered, int file, PendingNames& names) {
-    return read_in_pieces(gathered, [file, &names](std::span<const std::uint8_t> piece) {
-        const auto hold = names.hold();
-        if (!hold) {
+// Adds what `gathered` holds to the end of `file`, a piece at a time, each under the append's own lock
+// `pieces` (PendingNames::AppendedFile): the program's end comes between two pieces, never during one,
+// and no piece follows it. An append on a disk that stands still so holds up no other write.
+std::expected<void, std::string> add_in_pieces(int gathered, int file, const PendingNames& names,
+                                               std::mutex& pieces) {
+    return read_in_pieces(gathered, [file, &names, &pieces](std::span<const std::uint8_t> piece) {
+        const std::lock_guard lock(pieces);
+        if (names.ended()) {
             return std::expected<void, std::string>(std::unexpected(system_error_text(ECANCELED)));
         }
         return write_all(file, piece);
@@ -167,8 +171,8 @@ std::expected<void, std::string> add_in_pieces(int gathered, int file, PendingNa
 
 // Adds the bytes to the end of the file and puts them on the disk before the answer. They are gathered in
 // memory first, then added in pieces (add_in_pieces). An append that cannot finish (a failed write or flush,
-// or the program's end meanwhile) is cut off again, so the file is as long as it was; the end cuts it itself,
-// without closing anything, as closing a file on a disk that stands still would keep the process from ending.
+// or the program's end meanwhile) is cut off again, so the file is as long as it was: by the append itself,
+// or by the end, through a descriptor of its own, once the append has let go of the file.
 CommandResult append_to(const Target& target, ExistingFile& existing,
                         const std::shared_ptr<PendingNames>& names, const ByteFiller& fill) {
     const int file = existing.file.get();
@@ -189,12 +193,18 @@ CommandResult append_to(const Target& target, ExistingFile& existing,
         return std::unexpected(write_failure(target.path, filled.error()));
     }
     PendingNames::Ticket ticket = 0;
+    // Kept until the last hold below is let go.
+    std::shared_ptr<PendingNames::AppendedFile> appended;
     if (auto hold = names->hold()) {
-        ticket = hold->add_append(file, length);
+        auto recorded = hold->add_append(file, length);
+        if (!recorded) {
+            return std::unexpected(write_failure(target.path, system_error_text(recorded.error())));
+        }
+        std::tie(ticket, appended) = std::move(*recorded);
     } else {
         return ended();
     }
-    auto added = add_in_pieces(gathered.get(), file, *names);
+    auto added = add_in_pieces(gathered.get(), file, *names, appended->pieces);
     if (added && ::fdatasync(file) != 0) {
         added = std::unexpected(system_error_text(errno));
     }
