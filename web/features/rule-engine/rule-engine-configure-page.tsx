@@ -68,8 +68,9 @@ export function RuleEngineConfigurePage() {
     }
   }
   // Until the chosen property's own record is on hand there is nothing to show or save: saving then would write
-  // the previous property's rules, or empty defaults, over rules never loaded.
-  const rules = editor?.propertyId === propertyId ? editor.rules : undefined;
+  // the previous property's rules, or empty defaults, over rules never loaded. Nor once it reloads in a shape
+  // this screen cannot read: a save would write over what it never saw.
+  const rules = editor?.propertyId === propertyId && stored !== null ? editor.rules : undefined;
   const edit = (change: (rules: RuleSet) => RuleSet) =>
     setEditor((current) => (current ? { ...current, rules: change(current.rules), edited: true } : current));
 

@@ -421,6 +421,20 @@ describe("stored rules of an odd shape", () => {
     await expectWindowIntact();
   });
 
+  it("offers no save once a reload of the rules it edits answers them in a shape it cannot read", async () => {
+    const { page, service } = suite;
+    await openRules([{ type: "code_valid" }]);
+    await page.getByRole("switch").first().waitFor();
+    // Someone else stores the rules as a text before the reload that follows this save.
+    const unreadable = { ...PROPERTIES[0]!, customRules: JSON.stringify([{ type: "code_unique" }]) };
+    service.answerNext({ method: "GET", path: "/properties/p-harbour", status: 200, body: unreadable, count: 5 });
+    await savedText();
+
+    await page.getByText("The rules of this property could not be loaded.").waitFor();
+    expect(await page.getByRole("button", { name: "Save Rules" }).count()).toBe(0);
+    await expectWindowIntact();
+  });
+
   // Values of every JSON type, and members the editor does not know, on the group and on a condition.
   const AGE = { type: "field_condition", field: "age", operator: "between", value: 18, value2: 65 };
   const OPTED_IN = { type: "field_condition", field: "opted_in", operator: "equals", value: true };
