@@ -6,12 +6,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -205,6 +208,115 @@ TEST_F(PathFolders, TheFoldersTakenLastStandOverAnEarlierTakeThatFinishesLater) 
     finished = true;
     serve.join();
     EXPECT_EQ(known.latest()->resolve(BaseFolder::Download), (fast_home / "Saved").string());
+}
+
+// A folder is looked at only when the call's scope names it: following a link into a share that stands still
+// would hold the call up for as long as the share does.
+TEST(PathScopeVariables, LookOnlyAtTheFoldersTheScopeNames) {
+    struct Case {
+        const char* scope;
+        CommandScopes scopes;
+        FolderVariables expected;
+    };
+    const std::vector<Case> cases = {
+        {"Downloads alone",
+         {.allowed = {{"path", "$DOWNLOAD"}, {"path", "$DOWNLOAD/**/*"}}},
+         {{"$DOWNLOAD", "/real/7"}}},
+        {"a denied pattern's folder too",
+         {.allowed = {{"path", "$DOWNLOAD/**"}}, .denied = {{"path", "$HOME/.ssh/**"}}},
+         {{"$DOWNLOAD", "/real/7"}, {"$HOME", "/real/21"}}},
+        {"both names of the log folder",
+         {.allowed = {{"path", "$LOG/*"}}},
+         {{"$APPLOG", "/real/17"}, {"$LOG", "/real/17"}}},
+        {"no folder: an address, a plain path, an unknown variable",
+         {.allowed = {{"url", "$HOME/*"}, {"path", "/tmp/**"}, {"path", "$NOWHERE/**"}}},
+         {}},
+    };
+    for (const auto& [scope, scopes, expected] : cases) {
+        std::set<BaseFolder> asked;
+        const auto variables = scope_variables(scopes, [&](BaseFolder folder) {
+            asked.insert(folder);
+            return std::optional<std::string>("/real/" + std::to_string(static_cast<int>(folder)));
+        });
+        EXPECT_EQ(variables, expected) << scope;
+        EXPECT_EQ(asked, folders_named_by(scopes)) << scope;
+    }
+}
+
+// The file commands' own scope names Downloads alone: a resolver that fails for every other folder shows that
+// no other folder is resolved, let alone followed.
+TEST_F(PathFolders, AWriteScopedToDownloadsResolvesNoOtherFolder) {
+    const FolderResolver folders({{"HOME", home.string()}}, "");
+    const CommandScopes scopes{.allowed = {{"path", "$DOWNLOAD"}, {"path", "$DOWNLOAD/**/*"}}};
+    const auto variables =
+        folder_variables(scopes, [&folders](BaseFolder folder) -> std::optional<std::string> {
+            if (folder != BaseFolder::Download) {
+                ADD_FAILURE() << "base folder " << static_cast<int>(folder) << " was looked at";
+                return std::nullopt;
+            }
+            return folders.resolve(folder);
+        });
+    EXPECT_EQ(variables, (FolderVariables{{"$DOWNLOAD", fs::path(home / "Downloads").string()}}));
+    EXPECT_TRUE(is_path_allowed(scopes, (home / "Downloads" / "report.csv").string(), variables));
+}
+
+// Waits until `state` holds; false when it has not within a long while.
+template <typename State> bool comes_about(State state) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!state()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// One folder whose look stands still (a link into a share that does not answer) keeps only itself unknown;
+// once it answers, it is known too.
+TEST(PathKnownFolders, OneFolderStandingStillLeavesEveryOtherKnown) {
+    struct Share {
+        std::mutex mutex;
+        std::condition_variable answered;
+        bool answers = false;
+        void answer() {
+            {
+                const std::lock_guard lock(mutex);
+                answers = true;
+            }
+            answered.notify_all();
+        }
+    };
+    const auto share = std::make_shared<Share>();
+    const std::unique_ptr<Share, void (*)(Share*)> answer_at_the_end(share.get(),
+                                                                     [](Share* held) { held->answer(); });
+    KnownFolders known;
+    known.begin_take([share](BaseFolder folder) {
+        if (folder == BaseFolder::Audio) {
+            std::unique_lock lock(share->mutex);
+            share->answered.wait(lock, [&] { return share->answers; });
+        }
+        const std::string path = "/f/" + std::to_string(static_cast<int>(folder));
+        return FolderSnapshot::Folder{.path = path, .given = path, .real = path};
+    });
+    const auto knows = [&known](BaseFolder folder) {
+        const auto taken = known.latest();
+        return taken && taken->knows(folder);
+    };
+    ASSERT_TRUE(comes_about([&] {
+        for (int number = 2; number <= 23; ++number) {
+            if (!knows(*base_folder_from_number(number))) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    EXPECT_EQ(known.latest()->resolve(BaseFolder::Download), "/f/7");
+    EXPECT_FALSE(knows(BaseFolder::Audio));
+
+    share->answer();
+    ASSERT_TRUE(comes_about([&] { return knows(BaseFolder::Audio); }));
+    EXPECT_EQ(known.latest()->resolve(BaseFolder::Audio), "/f/1");
 }
 
 } // namespace

@@ -5,7 +5,21 @@
 #include "commands/fs/write_file.h"
 #include "commands/path/folder_variables.h"
 
+#include <algorithm>
+
 namespace tolvarin {
+
+namespace {
+
+// The call's scope check, with the folders its patterns name resolved and their links followed; no other
+// folder is looked at. Runs on a worker: following a link looks at the folder.
+PathScopeCheck scope_check(const CommandScopes& scopes, const FolderResolver& folders) {
+    return [scopes, variables = folder_variables(scopes, [&folders](BaseFolder folder) {
+                        return folders.resolve(folder);
+                    })](const std::string& path) { return is_path_allowed(scopes, path, variables); };
+}
+
+} // namespace
 
 CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolver> folders,
                            std::shared_ptr<const KnownFolders> known) {
@@ -17,35 +31,47 @@ CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolv
     CommandGroup group("fs");
     auto names = std::make_shared<PendingNames>();
     group.add("write_file", answer_in_background(runner, [folders, names](const CommandCall& call) {
-                  const FolderVariables variables = folder_variables(*folders);
-                  return fs_write_file(
-                      call, *folders,
-                      [&](const std::string& path) { return is_path_allowed(call.scopes, path, variables); },
-                      names);
+                  return fs_write_file(call, *folders, scope_check(call.scopes, *folders), names);
               }));
     // A body bound outside the scope is refused before any of it is read. The admission runs on the main
-    // thread, so it looks at no file: the path is judged as written, against the folders as last taken, both
-    // as named and with their links followed (Downloads may itself be a link). Until they are first taken,
-    // every body is let through to the write's own checks.
-    group.add_body_admission("write_file",
-                             [known](const CommandCall& call) -> std::expected<void, std::string> {
-                                 const auto taken = known->latest();
-                                 if (!taken) {
-                                     return {};
-                                 }
-                                 return admit_file_body(
-                                     call, [&taken](BaseFolder folder) { return taken->resolve(folder); },
-                                     [&](const std::string& path) {
-                                         return is_path_allowed(call.scopes, path, taken->given) ||
-                                                is_path_allowed(call.scopes, path, taken->real);
-                                     });
-                             });
+    // thread, so it looks at no file: the path is judged as written, against the folders as last looked at,
+    // both as named and with their links followed (Downloads may itself be a link). Until every folder the
+    // call names has been looked at, its body is let through to the write's own checks.
+    group.add_body_admission(
+        "write_file", [known](const CommandCall& call) -> std::expected<void, std::string> {
+            const auto taken = known->latest();
+            if (!taken) {
+                return {};
+            }
+            const auto unknown = [&taken](BaseFolder folder) { return !taken->knows(folder); };
+            if (std::ranges::any_of(folders_named_by(call.scopes), unknown)) {
+                return {};
+            }
+            const auto given =
+                scope_variables(call.scopes, [&taken](BaseFolder f) { return taken->given(f); });
+            const auto real = scope_variables(call.scopes, [&taken](BaseFolder f) { return taken->real(f); });
+            bool base_unknown = false;
+            auto admitted = admit_file_body(
+                call,
+                [&](BaseFolder folder) {
+                    base_unknown = base_unknown || unknown(folder);
+                    return taken->resolve(folder);
+                },
+                [&](const std::string& path) {
+                    return is_path_allowed(call.scopes, path, given) ||
+                           is_path_allowed(call.scopes, path, real);
+                });
+            if (base_unknown) {
+                return {};
+            }
+            return admitted;
+        });
     group.add_body_sink("write_file", [folders, runner, names](const CommandCall& call, std::uint64_t) {
         // The folders are looked at where the check runs: on a worker thread.
         return open_file_body_sink(
             call, folders,
             [folders, scopes = call.scopes](const std::string& path) {
-                return is_path_allowed(scopes, path, folder_variables(*folders));
+                return scope_check(scopes, *folders)(path);
             },
             runner, names);
     });

@@ -1,26 +1,36 @@
 import assert from "node:assert/strict";
-import { execFile, spawn } from "node:child_process";
-import { mkdir, readdir, readFile, stat, statfs, writeFile } from "node:fs/promises";
+import { execFile } from "node:child_process";
+import { mkdir, readdir, readFile, statfs, symlink, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { after, before, describe, it } from "node:test";
 import { promisify } from "node:util";
 
+import {
+  KiB,
+  MiB,
+  mountThroughFuse,
+  partSize,
+  reportBehindFuse,
+  startWriteScript,
+  stopFileSystem,
+  webProcessOf,
+} from "./export-disks.mjs";
 import { makeHome, startProgram, waitUntil } from "./harness.mjs";
 
 const run = promisify(execFile);
 const rendered = "return document.getElementById('root')?.childElementCount > 0";
-const KiB = 1024;
-const MiB = 1024 * KiB;
 
 // Writes `size` bytes into Downloads/<name> through the bridge, as an export does, and tells how the call
-// ended; { pending } when it has not ended within a second.
+// ended; { pending } when it has not ended within a second, or within the milliseconds of a fourth argument.
 const writeScript = `
-  const [name, size, options, done] = arguments;
+  const [name, size, options] = arguments;
+  const done = arguments[arguments.length - 1];
+  const wait = arguments.length > 4 ? arguments[3] : 1000;
   const bytes = new Uint8Array(size).map((_, i) => (i * 7) % 253);
   const settled = window.__TOLVARIN_BRIDGE__.invoke("plugin:fs|write_file", bytes, {
     headers: { path: encodeURIComponent(name), options: JSON.stringify(options) },
   }).then((value) => ({ resolved: value }), (reason) => ({ rejected: String(reason) }));
-  const late = new Promise((resolve) => setTimeout(() => resolve({ pending: true }), 1000));
+  const late = new Promise((resolve) => setTimeout(() => resolve({ pending: true }), wait));
   Promise.race([settled, late]).then(done);`;
 
 // The bytes writeScript sends.
@@ -133,60 +143,6 @@ describe("an export onto something other than a file", () => {
   });
 });
 
-// Starts writing `size` bytes into Downloads/<name> through the bridge, as an export does, and returns at once.
-const startWriteScript = `
-  const [name, size] = arguments;
-  window.__TOLVARIN_BRIDGE__.invoke("plugin:fs|write_file", new Uint8Array(size).fill(42), {
-    headers: { path: encodeURIComponent(name), options: JSON.stringify({ baseDir: 7 }) },
-  }).catch(() => {});`;
-
-const fuseMagic = 0x65735546;
-
-// Shows `source` at `folder` through bindfs, a FUSE file system, which has no unnamed files: the bytes of an
-// export then wait under a passing name beside their target. { bindfs, unmount } or { skip: why }.
-async function mountThroughFuse(source, folder) {
-  if (process.getuid?.() !== 0) return { skip: "needs root to mount Downloads through FUSE" };
-  const bindfs = spawn("bindfs", ["-f", source, folder], { stdio: ["ignore", "ignore", "pipe"] });
-  let output = "";
-  bindfs.stderr.on("data", (chunk) => (output += chunk));
-  const failed = new Promise((resolve) => {
-    bindfs.once("error", (error) => resolve(error.message));
-    bindfs.once("exit", (code) => resolve(`bindfs ended with ${code}: ${output}`));
-  });
-  const mounted = waitUntil(async () => (await statfs(folder)).type === fuseMagic, { message: "bindfs" });
-  const outcome = await Promise.race([mounted.then(() => null, (error) => error.message), failed]);
-  if (outcome !== null) return { skip: `cannot mount Downloads through bindfs: ${outcome}` };
-  const unmount = async () => {
-    // Never leave it stopped: the mount would hang whoever looks at it.
-    bindfs.kill("SIGCONT");
-    await run("umount", ["-l", folder]).catch(() => {});
-    bindfs.kill();
-  };
-  return { bindfs, unmount };
-}
-
-// A report.csv of 512 KiB in a Downloads shown through bindfs: { home, source (the folder under the mount),
-// unchanged() (asserts that report.csv is as it was), fuse }, or { skip: why }.
-async function reportBehindFuse() {
-  const home = await makeHome();
-  const downloads = path.join(home, "Downloads");
-  const source = path.join(home, "downloads-on-disk");
-  await mkdir(downloads);
-  await mkdir(source);
-  const report = path.join(source, "report.csv");
-  const old = Buffer.alloc(512 * KiB, "old report;");
-  await writeFile(report, old);
-  const before = await stat(report);
-  const fuse = await mountThroughFuse(source, downloads);
-  if (fuse.skip) return fuse;
-  const unchanged = async () => {
-    assert.ok((await readFile(report)).equals(old), "report.csv changed");
-    const after = await stat(report);
-    assert.deepEqual([after.ino, after.mtimeMs], [before.ino, before.mtimeMs]);
-  };
-  return { home, source, unchanged, fuse };
-}
-
 describe("an export under way when the program ends", () => {
   // How the program is asked to end, and how its process then ends.
   const ends = [
@@ -239,37 +195,6 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // What `promise` gives within `ms`, or `late` when it has not settled by then.
 const within = (ms, promise, late = "no answer") => Promise.race([promise, sleep(ms).then(() => late)]);
-
-// The program's web process, whose page sends an export's parts.
-async function webProcessOf(pid) {
-  const { stdout } = await run("ps", ["-o", "pid=,comm=", "--ppid", String(pid)]);
-  const line = stdout.split("\n").find((each) => each.includes("WebKitWebProces"));
-  if (!line) throw new Error(`no web process among the children of ${pid}:\n${stdout}`);
-  return Number(line.trim().split(/\s+/)[0]);
-}
-
-// The size of the file beside report.csv, read from the folder under the mount, never through it.
-async function partSize(source) {
-  const part = (await readdir(source)).find((name) => name.endsWith(".part"));
-  return part === undefined ? -1 : (await stat(path.join(source, part))).size;
-}
-
-// Stops bindfs and waits until every one of its threads has stopped: one that has yet to would still take a
-// request on its way, which would then hold its sender until bindfs goes on.
-async function stopFileSystem(fuse) {
-  fuse.bindfs.kill("SIGSTOP");
-  const tasks = `/proc/${fuse.bindfs.pid}/task`;
-  await waitUntil(
-    async () => {
-      for (const task of await readdir(tasks)) {
-        const stat = await readFile(path.join(tasks, task, "stat"), "utf8");
-        if (stat.slice(stat.lastIndexOf(")") + 2)[0] !== "T") return false;
-      }
-      return true;
-    },
-    { intervalMs: 10, message: "bindfs to stop" },
-  );
-}
 
 // An export of 160 MiB that has begun to replace report.csv in a Downloads shown through bindfs, brought to
 // a stop with the file system standing still. A request that the file system has taken and not answered holds
@@ -398,6 +323,47 @@ describe("the window while Downloads lies below a file system that stands still"
       assert.equal(await within(1000, app.execute("return 1")), 1, "while the first export waits");
       assert.equal(await within(1000, app.execute(startWriteScript, "second.csv", 6 * MiB)), null);
       assert.equal(await within(1000, app.execute("return 2")), 2, "once a second export was asked for");
+    } finally {
+      fuse.bindfs.kill("SIGCONT");
+      await app?.stop();
+      await fuse.unmount();
+    }
+  });
+});
+
+describe("an export to Downloads while another of the user's folders stands still", () => {
+  it("is answered, whole, as on a healthy machine, and the window answers meanwhile", async (t) => {
+    // Music is a link into a network share that has gone quiet, as a switched-off NAS does.
+    const home = await makeHome();
+    const downloads = path.join(home, "Downloads");
+    const share = path.join(home, "share");
+    const source = path.join(home, "share-on-disk");
+    await mkdir(downloads);
+    await mkdir(share);
+    await mkdir(path.join(source, "Music"), { recursive: true });
+    await symlink(path.join(share, "Music"), path.join(home, "Music"));
+    const fuse = await mountThroughFuse(source, share);
+    if (fuse.skip) {
+      t.skip(fuse.skip);
+      return;
+    }
+    let app;
+    try {
+      app = await startProgram({ home });
+      await app.waitFor(rendered, { message: "the web client" });
+      await stopFileSystem(fuse);
+      // What the system remembers of the mount's names lasts a second; after that every look waits on it.
+      await sleep(1500);
+      for (const [way, size] of [
+        ["whole", 1000],
+        ["streamed", streamed],
+      ]) {
+        const name = `${way}.csv`;
+        const outcome = await app.executeAsync(writeScript, name, size, { baseDir: 7 }, 5000);
+        assert.deepEqual(outcome, { resolved: null }, way);
+        assert.ok((await readFile(path.join(downloads, name))).equals(sent(size)), `${way}: not whole`);
+        assert.equal(await within(1000, app.execute("return 1")), 1, `${way}: the window`);
+      }
     } finally {
       fuse.bindfs.kill("SIGCONT");
       await app?.stop();

@@ -5,43 +5,64 @@
 #include "commands/path/folder_resolver.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
 namespace tolvarin {
 
-// The base folders and their pattern variables as resolved at one moment.
+// The base folders as looked at, each at its own moment.
 struct FolderSnapshot {
-    std::map<BaseFolder, std::string> paths; // the folders this system supplies
-    FolderVariables given;                   // each folder's path as resolved (given_folder_variables)
-    FolderVariables real;                    // the same with its links followed (folder_variables)
+    // One folder as its last look found it.
+    struct Folder {
+        std::uint64_t take = 0;          // the take the look belonged to
+        std::optional<std::string> path; // as resolved; nothing when this system does not supply the folder
+        std::string given;               // the same, lexically normal (given_folder_variables)
+        std::string real;                // the same with its links followed (folder_variables)
+    };
+    std::map<BaseFolder, Folder> folders; // only those looked at so far
 
+    // Whether the folder has been looked at.
+    bool knows(BaseFolder folder) const { return folders.contains(folder); }
+    // Where the folder lies, as resolved; nothing when it is not supplied or not looked at yet.
     std::optional<std::string> resolve(BaseFolder folder) const;
+    std::optional<std::string> given(BaseFolder folder) const;
+    std::optional<std::string> real(BaseFolder folder) const;
 };
 
-// Resolves every base folder and its variables. Looks at files (the user's folder settings, the folders'
-// links), so it must not run on the main thread.
-FolderSnapshot take_folder_snapshot(const FolderResolver& folders);
+// Looks at one base folder: resolves it and follows its links. Looks at files (the user's folder settings,
+// the folder itself), so it must not run on the main thread.
+FolderSnapshot::Folder look_at_folder(const FolderResolver& folders, BaseFolder folder);
 
-// The folders as last taken, for what must be judged on the main thread, where no file may be looked at
+// The folders as last looked at, for what must be judged on the main thread, where no file may be looked at
 // (a folder below a network share that stands still would stop the window). They are taken off the main
 // thread, at start and again whenever the user's folder settings change. Safe to use from several threads.
 class KnownFolders {
   public:
-    // Nothing until they are first taken.
+    KnownFolders();
+
+    // Nothing until the first look at a folder is done.
     std::shared_ptr<const FolderSnapshot> latest() const;
-    // Takes them anew: off the main thread. Of takes that overlap, the one begun last stands, however they
-    // finish: an earlier one may have read the settings before they changed.
+
+    // Takes every folder anew, each on a thread of its own, and is known as soon as its own look is done:
+    // one folder that stands still (a link into a share that does not answer) keeps every other one known.
+    // Of looks at one folder that overlap, the one begun last stands, however they finish: an earlier one may
+    // have read the settings before they changed. Returns at once.
+    void begin_take(std::shared_ptr<const FolderResolver> folders);
+    // The same with each folder looked at by `look` (look_at_folder, or a stand-in).
+    using FolderLook = std::function<FolderSnapshot::Folder(BaseFolder)>;
+    void begin_take(FolderLook look);
+
+    // The same, returning once every folder has been looked at: off the main thread.
     void take(const FolderResolver& folders);
 
   private:
-    mutable std::mutex mutex_;
-    std::shared_ptr<const FolderSnapshot> latest_;
-    std::uint64_t begun_ = 0;
-    std::uint64_t standing_ = 0; // which take `latest_` comes from
+    struct Shared;
+    // Starts a take; `looked` runs after each folder's look.
+    void look_at_all(FolderLook look, std::function<void()> looked);
+    std::shared_ptr<Shared> shared_;
 };
 
 } // namespace tolvarin
