@@ -102,6 +102,12 @@ void EventLoop::run(std::function<void()> on_ready) {
             sigaddset(&action.sa_mask, signal);
         }
         for (const int signal : end_signals) {
+            // A signal the program was started with ignored stays so: SIGHUP under nohup, SIGINT and
+            // SIGQUIT for a job a shell starts in the background. Whoever started it asked for that.
+            struct sigaction inherited {};
+            if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) {
+                continue;
+            }
             ::sigaction(signal, &action, nullptr);
         }
     }

@@ -25,9 +25,9 @@ class EventLoop {
     EventLoop& operator=(EventLoop&&) noexcept;
     ~EventLoop();
 
-    // Runs until quit(), or until the process is asked to end (SIGTERM, SIGINT, SIGHUP, SIGQUIT); on_ready
-    // runs once as the loop starts, before any other event is handled. Further such requests, during the
-    // program's end or later, change nothing.
+    // Runs until quit(), or until the process is asked to end (SIGTERM, SIGINT, SIGHUP, SIGQUIT; one the
+    // program was started with ignored stays ignored); on_ready runs once as the loop starts, before any
+    // other event is handled. Further such requests, during the program's end or later, change nothing.
     void run(std::function<void()> on_ready);
     void quit(int exit_code);
 
