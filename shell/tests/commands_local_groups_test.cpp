@@ -130,5 +130,53 @@ TEST_F(LocalGroups, ResolveAndJoinThePathOfADownload) {
     EXPECT_EQ(std::get<json>(*joined), (root / "Downloads" / "a.pdf").string());
 }
 
+// A write is the page's that asked for it, as it reaches the group: once that page is gone (the web view's
+// process ended, or another page replaced it), the write stops before it takes the target's name, and the
+// page in its place writes as ever. Another view's page is not touched.
+TEST_F(LocalGroups, APageThatGoesStopsTheWritesItAskedFor) {
+    std::vector<std::function<void()>> queued;
+    CommandGroupStore own;
+    own.add(make_fs_group([&queued](std::function<void()> work) { queued.push_back(std::move(work)); },
+                          std::make_shared<const FolderResolver>(
+                              std::map<std::string, std::string>{{"HOME", root.string()}}, "")));
+    const CommandGroup& group = *own.find("fs");
+    const fs::path target = root / "Downloads" / "report.csv";
+    std::ofstream(target) << "old";
+    const auto run_queued = [&queued] {
+        for (auto& work : std::exchange(queued, {})) {
+            work();
+        }
+    };
+    run_queued(); // the group's first take of the folders
+    std::map<std::string, std::optional<CommandResult>> answers;
+    const auto ask = [&](const std::string& webview, const std::string& name) {
+        CommandCall made;
+        made.key = "plugin:fs|write_file";
+        made.payload = Bytes{'n', 'e', 'w'};
+        made.headers = {{"path", name}, {"options", R"({"baseDir":7})"}};
+        made.webview_label = webview;
+        made.scopes = {.allowed = {{"path", "$DOWNLOAD/**"}}};
+        (*group.find("write_file"))(made, [&answers, name](CommandResult result) { answers[name] = result; });
+    };
+    ask("main", "report.csv");
+    ask("side", "side.csv");
+    own.page_left_all("main");
+    run_queued();
+    ASSERT_TRUE(answers["report.csv"] && answers["side.csv"]);
+    EXPECT_EQ(testing_hosts::json_answer(*answers["report.csv"]),
+              json({{"error", "failed to write bytes to file at path: " + target.string() +
+                                  " with error: Operation canceled (os error 125)"}}));
+    std::ifstream old(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+    EXPECT_EQ(testing_hosts::json_answer(*answers["side.csv"]), json(nullptr));
+
+    ask("main", "report.csv");
+    run_queued();
+    ASSERT_TRUE(answers["report.csv"]);
+    EXPECT_EQ(testing_hosts::json_answer(*answers["report.csv"]), json(nullptr));
+    std::ifstream written(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "new");
+}
+
 } // namespace
 } // namespace tolvarin

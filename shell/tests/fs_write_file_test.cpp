@@ -1014,6 +1014,81 @@ TEST_F(FsWriteFile, TheProgramsEndLeavesTheTargetOfEveryUnfinishedWriteAsItWasAn
     }
 }
 
+// The files this process holds open in `folder`, a removed one or one never named among them.
+std::vector<std::string> held_open_in(const fs::path& folder) {
+    std::vector<std::string> held;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const auto target = fs::read_symlink(entry.path(), error);
+        if (!error && target.string().starts_with(folder.string() + "/")) {
+            held.push_back(target.string());
+        }
+    }
+    return held;
+}
+
+// A page that goes (its web process ended, or another page replaced it) stops the writes it asked for, as the
+// program's end does, but the program goes on: each write takes back what it made itself, closes its file,
+// and leaves its target as it was. The page after it writes as ever.
+TEST_F(FsWriteFile, APageThatGoesLeavesTheTargetOfEveryUnfinishedWriteOfItsAsItWasAndNothingBeside) {
+    const Bytes body = every_byte_value(3000);
+    const auto variables = folder_variables(*folders);
+    const PathScopeCheck in_downloads = [&variables](const std::string& path) {
+        return is_path_allowed(downloads_scope(), path, variables);
+    };
+    enum class Way { whole, in_parts, appended };
+    const std::vector<std::pair<Way, std::string>> ways = {
+        {Way::whole, "whole"},
+        {Way::in_parts, "in parts"},
+        {Way::appended, "appended"},
+    };
+    for (const Disk disk : {Disk::unnamed_files, Disk::no_unnamed_files}) {
+        for (const auto& [way, what] : ways) {
+            const std::string label = what + " " + name_of(disk);
+            const fs::path target = downloads / "report.csv";
+            std::ofstream(target) << "old";
+            const auto program = std::make_shared<PendingNames>();
+            names = program->for_page("main");
+            std::optional<CommandResult> result;
+            ASSERT_TRUE(run_on(disk, [&] {
+                CommandCall call = write_call("report.csv");
+                if (way == Way::appended) {
+                    call.headers["options"] = R"({"baseDir":7,"append":true})";
+                }
+                if (way == Way::in_parts) {
+                    const auto sink = sink_for("report.csv");
+                    ASSERT_NE(sink, nullptr);
+                    put_parts(*sink, body, 1000, {1, 2});
+                    program->leave_page("main");
+                    put_parts(*sink, body, 1000, {0});
+                    result = write("report.csv", SunkBytes{sink});
+                    return;
+                }
+                auto checked = checked_target(call, *folders, in_downloads);
+                ASSERT_TRUE(checked) << checked.error();
+                auto existing = look_at_target(*checked);
+                ASSERT_TRUE(existing) << existing.error();
+                result = write_content(*checked, std::move(*existing), names, [&](int fd) {
+                    auto half = write_all(fd, std::span(body).first(1000));
+                    program->leave_page("main");
+                    return half ? write_all(fd, std::span(body).subspan(1000)) : half;
+                });
+            })) << "this system cannot refuse unnamed files to a test";
+            ASSERT_TRUE(result) << label;
+            EXPECT_EQ(told(*result), "failed to write bytes to file at path: " + target.string() +
+                                         " with error: Operation canceled (os error 125)")
+                << label;
+            EXPECT_TRUE(holds(target, Bytes{'o', 'l', 'd'})) << label;
+            EXPECT_EQ(names_in(downloads), std::set<std::string>{"report.csv"}) << label;
+            EXPECT_EQ(held_open_in(downloads), std::vector<std::string>{}) << label;
+
+            names = program->for_page("main");
+            EXPECT_EQ(write("report.csv", body), null_answer()) << label << ", the page after it";
+            EXPECT_TRUE(holds(target, body)) << label << ", the page after it";
+        }
+    }
+}
+
 // An append that cannot finish takes its bytes back: the file is as long as it was, whether the program ends
 // while the bytes are written or they cannot be put on the disk; one that is answered is on the disk.
 TEST_F(FsWriteFile, AnAppendCutShortLeavesTheFileAtItsOldLength) {

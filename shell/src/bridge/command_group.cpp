@@ -86,6 +86,17 @@ void CommandGroup::end() const {
     }
 }
 
+CommandGroup& CommandGroup::add_page_left_step(std::function<void(const std::string& webview)> step) {
+    page_left_steps_.push_back(std::move(step));
+    return *this;
+}
+
+void CommandGroup::page_left(const std::string& webview) const {
+    for (const auto& step : page_left_steps_) {
+        step(webview);
+    }
+}
+
 std::vector<std::string> CommandGroup::command_names() const {
     std::vector<std::string> names;
     for (const auto& [name, handler] : commands_) {

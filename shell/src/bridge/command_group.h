@@ -55,6 +55,11 @@ class CommandGroup {
     CommandGroup& add_end_step(std::function<void()> step);
     // Runs its end steps, in the order they were added.
     void end() const;
+    // Adds a step to run, on the main thread, when the page shown in a web view goes (another page replaces
+    // it, or its web process ends): given the view's label. It must not wait on anything.
+    CommandGroup& add_page_left_step(std::function<void(const std::string& webview)> step);
+    // Runs its page-left steps, in the order they were added.
+    void page_left(const std::string& webview) const;
 
   private:
     std::string name_;
@@ -63,6 +68,7 @@ class CommandGroup {
     std::map<std::string, BodySinkOpener, std::less<>> sinks_;
     std::map<std::string, BodyAdmission, std::less<>> admissions_;
     std::vector<std::function<void()>> end_steps_;
+    std::vector<std::function<void(const std::string&)>> page_left_steps_;
 };
 
 } // namespace tolvarin

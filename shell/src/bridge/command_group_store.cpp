@@ -43,14 +43,20 @@ std::vector<std::string> CommandGroupStore::page_scripts() const {
     return scripts;
 }
 
+std::vector<std::shared_ptr<const CommandGroup>> CommandGroupStore::all() const {
+    std::shared_lock lock(mutex_);
+    return groups_;
+}
+
 void CommandGroupStore::end_all() const {
-    std::vector<std::shared_ptr<const CommandGroup>> groups;
-    {
-        std::shared_lock lock(mutex_);
-        groups = groups_;
-    }
-    for (const auto& group : groups) {
+    for (const auto& group : all()) {
         group->end();
+    }
+}
+
+void CommandGroupStore::page_left_all(const std::string& webview) const {
+    for (const auto& group : all()) {
+        group->page_left(webview);
     }
 }
 

@@ -28,7 +28,14 @@ class CommandGroupStore {
     // The program ends: runs every group's end steps, in registration order, without holding the lock.
     void end_all() const;
 
+    // The page shown in web view `webview` is gone: runs every group's page-left steps, in registration
+    // order.
+    void page_left_all(const std::string& webview) const;
+
   private:
+    // A copy, so that steps run without the lock.
+    std::vector<std::shared_ptr<const CommandGroup>> all() const;
+
     mutable std::shared_mutex mutex_;
     std::vector<std::shared_ptr<const CommandGroup>> groups_;
 };

@@ -30,9 +30,13 @@ CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolv
     }
     CommandGroup group("fs");
     auto names = std::make_shared<PendingNames>();
-    group.add("write_file", answer_in_background(runner, [folders, names](const CommandCall& call) {
-                  return fs_write_file(call, *folders, scope_check(call.scopes, *folders), names);
-              }));
+    group.add("write_file", [runner, folders, names](CommandCall call, Responder respond) {
+        // The calling page is taken as the call reaches the group, on the thread that took it from the page.
+        const auto writes = names->for_page(call.webview_label);
+        answer_in_background(runner, [folders, writes](const CommandCall& asked) {
+            return fs_write_file(asked, *folders, scope_check(asked.scopes, *folders), writes);
+        })(std::move(call), std::move(respond));
+    });
     // A body bound outside the scope is refused before any of it is read. The admission runs on the main
     // thread, so it looks at no file: the path is judged as written, against the folders as last looked at,
     // both as named and with their links followed (Downloads may itself be a link). Until every folder the
@@ -73,8 +77,9 @@ CommandGroup make_fs_group(TaskRunner runner, std::shared_ptr<const FolderResolv
             [folders, scopes = call.scopes](const std::string& path) {
                 return scope_check(scopes, *folders)(path);
             },
-            runner, names);
+            runner, names->for_page(call.webview_label));
     });
+    group.add_page_left_step([names](const std::string& webview) { names->leave_page(webview); });
     group.add_end_step([names] { names->end(); });
     return group;
 }

@@ -88,7 +88,12 @@ UriScheme make_ipc_scheme(const CommandBridge& bridge, std::string window_label)
             }
             return std::nullopt;
         },
-        .on_page_left = [parts] { parts->drop_all(); },
+        // The page's unfinished bodies go, and what it asked of the command groups stops.
+        .on_page_left =
+            [&bridge, parts, window_label] {
+                parts->drop_all();
+                bridge.targets.groups.page_left_all(window_label);
+            },
         .handler =
             [dispatch, label = window_label](UriSchemeRequest request, SchemeResponder respond) {
                 auto held = request.body_reading ? std::move(request.body_reading->held) : nullptr;

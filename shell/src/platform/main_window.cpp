@@ -172,6 +172,12 @@ void shape_window(GtkWindow* window, const WindowSettings& settings) {
 } // namespace
 
 MainWindow::State::~State() {
+    if (restart_source != 0) {
+        g_source_remove(restart_source);
+    }
+    if (web_view) {
+        g_signal_handlers_disconnect_by_data(web_view.get(), this);
+    }
     if (window && !destroyed) {
         g_signal_handlers_disconnect_by_data(window.get(), this);
         gtk_widget_destroy(window.get());
@@ -200,6 +206,35 @@ void report_pages_left(WebKitWebView* view, std::vector<std::function<void()>> r
     }
 }
 
+gboolean start_page_again(gpointer data) {
+    auto* state = static_cast<MainWindow::State*>(data);
+    state->restart_source = 0;
+    if (state->destroyed) {
+        return G_SOURCE_REMOVE;
+    }
+    webkit_web_view_load_uri(state->web_view.get(), state->start_uri.c_str());
+    return G_SOURCE_REMOVE;
+}
+
+// The page's web process ended without being asked to (it crashed, or the system ended it for its memory):
+// the window would keep its last picture and take no input for the rest of the run. The page is gone, as if
+// another had replaced it; the start page is loaded again in a new process, as at start, so a signed-in user
+// finds the session kept.
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+        return;
+    }
+    auto* state = static_cast<MainWindow::State*>(data);
+    for (const auto& report : state->page_left_reports) {
+        report();
+    }
+    if (state->restart_source != 0) {
+        return;
+    }
+    const auto wait = state->restarts.wait_after_end(RestartPacing::Clock::now());
+    state->restart_source = g_timeout_add(static_cast<guint>(wait.count()), start_page_again, state);
+}
+
 } // namespace
 
 std::expected<MainWindow, std::string> MainWindow::open(const WindowSettings& settings,
@@ -210,6 +245,7 @@ std::expected<MainWindow, std::string> MainWindow::open(const WindowSettings& se
     for (const UriScheme& scheme : setup.schemes) {
         if (scheme.on_page_left) {
             page_left_reports.push_back(scheme.on_page_left);
+            state->page_left_reports.push_back(scheme.on_page_left);
         }
     }
     state->context = create_web_context(setup.profile_name, settings.incognito, std::move(setup.schemes));
@@ -271,6 +307,9 @@ std::expected<MainWindow, std::string> MainWindow::open(const WindowSettings& se
     track_committed_page(state->web_view.get());
     refuse_engine_downloads(state->context.get(), state->web_view.get());
     report_pages_left(state->web_view.get(), std::move(page_left_reports));
+    state->start_uri = setup.start_uri;
+    g_signal_connect(state->web_view.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                     state.get());
 
 #if TOLVARIN_AUTOMATION
     allow_automation(state->context.get(), state->web_view.get());

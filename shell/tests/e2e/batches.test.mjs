@@ -4,7 +4,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, beforeEach, describe, it } from "node:test";
 
-import { administrator, startServiceDouble } from "./service-double.mjs";
+import { administrator, signInThroughStorage, startServiceDouble } from "./service-double.mjs";
 import { byText, makeHome, startProgram, waitUntil } from "./harness.mjs";
 
 const property = { id: "p1", name: "Harbour Lights", isActive: true };
@@ -28,17 +28,7 @@ describe("batches in the program", () => {
 
   // Signs in through storage and opens a screen afresh, so every test starts on a page with no socket of before.
   async function open(hashPath) {
-    const tokens = service.tokensFor(administrator.email);
-    await app.execute(
-      `localStorage.setItem("tolvar_access_token", arguments[0]);
-       localStorage.setItem("tolvar_refresh_token", arguments[1]);
-       location.hash = arguments[2];
-       window.beforeReload = true;
-       location.reload();`,
-      tokens.accessToken,
-      tokens.refreshToken,
-      hashPath,
-    );
+    await signInThroughStorage(app, service, hashPath);
     await app.waitFor("return !window.beforeReload && document.querySelector('h1') !== null", {
       message: `the screen at ${hashPath}`,
     });

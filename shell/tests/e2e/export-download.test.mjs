@@ -5,7 +5,7 @@ import { pathToFileURL } from "node:url";
 import { after, before, beforeEach, describe, it } from "node:test";
 
 import { startFakeFileManager } from "./desktop-doubles.mjs";
-import { administrator, startServiceDouble } from "./service-double.mjs";
+import { administrator, signInThroughStorage, startServiceDouble } from "./service-double.mjs";
 import { byText, centreOf, makeHome, startProgram, waitUntil } from "./harness.mjs";
 
 const property = { id: "p1", name: "Harbour Lights", isActive: true };
@@ -49,16 +49,7 @@ describe("saving an export from the Exports screen in the program", () => {
   beforeEach(async () => {
     service.reset();
     service.seed({ users: [administrator], properties: [property], exports: [] });
-    const tokens = service.tokensFor(administrator.email);
-    await app.execute(
-      `localStorage.setItem("tolvar_access_token", arguments[0]);
-       localStorage.setItem("tolvar_refresh_token", arguments[1]);
-       location.hash = "/exports";
-       window.beforeReload = true;
-       location.reload();`,
-      tokens.accessToken,
-      tokens.refreshToken,
-    );
+    await signInThroughStorage(app, service, "/exports");
     await app.waitFor(`if (window.beforeReload) return null; ${centreOf(byText("button", "Export Now"))}`, {
       message: "the Exports screen",
     });

@@ -1,8 +1,14 @@
 import assert from "node:assert/strict";
-import { describe, it } from "node:test";
+import { execFile } from "node:child_process";
+import { readdir } from "node:fs/promises";
+import { after, before, describe, it } from "node:test";
+import { promisify } from "node:util";
 
-import { makeHome, startProgram } from "./harness.mjs";
+import { MiB, partSize, reportBehindFuse, startWriteScript } from "./export-disks.mjs";
+import { makeHome, startProgram, waitUntil } from "./harness.mjs";
+import { administrator, signInThroughStorage, startServiceDouble } from "./service-double.mjs";
 
+const run = promisify(execFile);
 const rendered = "return document.getElementById('root')?.childElementCount > 0";
 const program = process.env.TOLVARIN_BINARY;
 
@@ -39,4 +45,65 @@ describe("a program started with an ending signal ignored", () => {
       }
     });
   }
+});
+
+// The program's web processes now, by process id.
+async function webProcessesOf(pid) {
+  const { stdout } = await run("ps", ["-o", "pid=,stat=,comm=", "--ppid", String(pid)]);
+  return stdout
+    .split("\n")
+    .map((line) => line.trim().split(/\s+/))
+    .filter(([, state, name]) => name?.includes("WebKitWebProces") && !state.startsWith("Z"))
+    .map(([id]) => Number(id));
+}
+
+describe("the window when its web process ends", () => {
+  let service;
+  before(async () => {
+    service = await startServiceDouble();
+    service.seed({ users: [administrator] });
+  });
+  after(() => service?.close());
+
+  it("brings the client back, signed in, in a new one; an export under way leaves nothing beside its file", async (t) => {
+    const { home, source, unchanged, fuse, skip } = await reportBehindFuse();
+    if (skip) {
+      t.skip(skip);
+      return;
+    }
+    const ownRecordAsked = () =>
+      service.requests().filter((request) => request.path === "/auth/me" && request.status === 200).length;
+    let app;
+    try {
+      app = await startProgram({ home, launch: "self" });
+      await app.waitFor(rendered, { message: "the web client" });
+      await signInThroughStorage(app, service, "/exports");
+      await app.waitFor(`if (window.beforeReload) return null; return document.querySelector("h1") !== null`, {
+        message: "the Exports screen",
+      });
+      await app.execute(startWriteScript, "report.csv", 160 * MiB);
+      await waitUntil(async () => (await partSize(source)) > 0, {
+        message: "the export's bytes going into a file beside report.csv",
+      });
+      const [lost] = await webProcessesOf(app.pid);
+      // Stopped first, so that the export is still under way when the process is killed, as the system does
+      // when memory runs out.
+      process.kill(lost, "SIGSTOP");
+      const asked = ownRecordAsked();
+      process.kill(lost, "SIGKILL");
+
+      await waitUntil(() => ownRecordAsked() > asked, { timeoutMs: 5000, message: "the client asking for its user" });
+      const [renewed] = await webProcessesOf(app.pid);
+      assert.ok(renewed !== undefined && renewed !== lost, `a new web process, not ${lost}`);
+      await waitUntil(async () => (await readdir(source)).join() === "report.csv", {
+        timeoutMs: 5000,
+        message: "nothing beside report.csv",
+      });
+      await unchanged();
+      assert.equal(await within(100, app.exited, "running"), "running", app.output());
+    } finally {
+      await app?.stop();
+      await fuse.unmount();
+    }
+  });
 });

@@ -16,3 +16,22 @@ export const administrator = {
 export function startServiceDouble() {
   return startService({ port: servicePort });
 }
+
+/**
+ * Signs `user` in through the page's storage, as a session kept from an earlier run would be, and loads the
+ * screen at `hashPath` afresh. The page sets window.beforeReload, so a wait for a screen can tell the new page
+ * from the old: `if (window.beforeReload) return null; ...`.
+ */
+export async function signInThroughStorage(app, service, hashPath, user = administrator) {
+  const tokens = service.tokensFor(user.email);
+  await app.execute(
+    `localStorage.setItem("tolvar_access_token", arguments[0]);
+     localStorage.setItem("tolvar_refresh_token", arguments[1]);
+     location.hash = arguments[2];
+     window.beforeReload = true;
+     location.reload();`,
+    tokens.accessToken,
+    tokens.refreshToken,
+    hashPath,
+  );
+}

@@ -73,7 +73,7 @@ std::expected<PendingFile, int> PendingFile::open(std::shared_ptr<PendingNames> 
         return std::unexpected(errno);
     }
     auto hold = names->hold();
-    if (!hold) {
+    if (!hold || names->stopped()) {
         return std::unexpected(ECANCELED);
     }
     for (int attempt = 0; attempt < name_attempts; ++attempt) {
@@ -132,7 +132,7 @@ std::expected<void, int> PendingFile::place(int folder, const std::string& name,
     }
     {
         auto hold = names_->hold();
-        if (!hold) {
+        if (!hold || names_->stopped()) {
             return std::unexpected(ECANCELED);
         }
         auto placed =

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -31,6 +32,9 @@ PendingNames::Hold::add_append(int file, off_t length) {
 }
 
 std::optional<PendingNames::Hold> PendingNames::hold() {
+    if (program_) {
+        return program_->hold();
+    }
     if (ended_) {
         return std::nullopt;
     }
@@ -41,7 +45,35 @@ std::optional<PendingNames::Hold> PendingNames::hold() {
     return held;
 }
 
+std::shared_ptr<PendingNames> PendingNames::for_page(const std::string& webview) {
+    if (program_) {
+        return program_->for_page(webview);
+    }
+    const std::lock_guard lock(pages_mutex_);
+    auto& gone = pages_[webview];
+    if (!gone) {
+        gone = std::make_shared<std::atomic<bool>>(false);
+    }
+    return std::make_shared<PendingNames>(PageKey{}, shared_from_this(), gone);
+}
+
+void PendingNames::leave_page(const std::string& webview) {
+    if (program_) {
+        program_->leave_page(webview);
+        return;
+    }
+    const std::lock_guard lock(pages_mutex_);
+    if (const auto page = pages_.find(webview); page != pages_.end()) {
+        *page->second = true;
+        pages_.erase(page);
+    }
+}
+
 void PendingNames::end() {
+    if (program_) {
+        program_->end();
+        return;
+    }
     ended_ = true;
     std::map<Ticket, std::variant<Name, Append>> records;
     {

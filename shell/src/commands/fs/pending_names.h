@@ -23,7 +23,13 @@ namespace tolvarin {
 // its target as it was, and nothing beside. Names are made, moved and removed, and appends recorded and
 // finished, only under a hold; an append adds each piece under a lock of its own. The end waits only for a
 // step under way, never for a write.
-class PendingNames {
+//
+// A page's writes go through a registry of their own (for_page), which records into the program's, so the
+// end takes them back as well; when the page is gone (its web process ended, or another page replaced it),
+// they stop too, each at its next step, and take back what they made themselves, as the program goes on.
+class PendingNames : public std::enable_shared_from_this<PendingNames> {
+    struct PageKey {};
+
   public:
     // Names one record.
     using Ticket = std::uint64_t;
@@ -60,11 +66,26 @@ class PendingNames {
         std::unique_lock<std::mutex> lock_;
     };
 
+    PendingNames() = default;
+    PendingNames(PageKey, std::shared_ptr<PendingNames> program,
+                 std::shared_ptr<const std::atomic<bool>> gone)
+        : program_(std::move(program)), gone_(std::move(gone)) {}
+
     // A hold; nothing once the end has begun: no name may then be made or moved, nor an append finished.
     std::optional<Hold> hold();
 
     // Whether the end has begun.
-    bool ended() const { return ended_; }
+    bool ended() const { return program_ ? program_->ended() : ended_.load(); }
+
+    // Whether a write must go no further: the program's end has begun, or the page that asked for it is gone.
+    // Its next step is refused, and it takes back what it made.
+    bool stopped() const { return ended() || (gone_ && *gone_); }
+
+    // The registry for the writes of the page now shown in web view `webview`, until it is left.
+    std::shared_ptr<PendingNames> for_page(const std::string& webview);
+
+    // The page shown in `webview` is gone: its writes stop. The page after it starts afresh.
+    void leave_page(const std::string& webview);
 
     // The program's end: refuses every later hold at once, then, once the step under way is done, removes
     // every recorded name and cuts every file an append is under way to back to its old length. Each record
@@ -77,6 +98,12 @@ class PendingNames {
         std::string name;
     };
     using Append = std::shared_ptr<AppendedFile>;
+    // Where a page's registry records: the program's. Nothing in the program's own.
+    std::shared_ptr<PendingNames> program_;
+    std::shared_ptr<const std::atomic<bool>> gone_; // a page's registry: whether its page is gone
+    std::mutex pages_mutex_;
+    // The program's: whether the page now shown in each web view is gone.
+    std::map<std::string, std::shared_ptr<std::atomic<bool>>> pages_;
     std::mutex mutex_;
     std::atomic<bool> ended_ = false;
     Ticket next_ = 0;

@@ -157,12 +157,13 @@ namespace {
 
 // Adds what `gathered` holds to the end of `file`, a piece at a time, each under the append's own lock
 // `pieces` (PendingNames::AppendedFile): the program's end comes between two pieces, never during one,
-// and no piece follows it. An append on a disk that stands still so holds up no other write.
+// and no piece follows it, nor one once the page that asked for the append is gone. An append on a disk that
+// stands still so holds up no other write.
 std::expected<void, std::string> add_in_pieces(int gathered, int file, const PendingNames& names,
                                                std::mutex& pieces) {
     return read_in_pieces(gathered, [file, &names, &pieces](std::span<const std::uint8_t> piece) {
         const std::lock_guard lock(pieces);
-        if (names.ended()) {
+        if (names.stopped()) {
             return std::expected<void, std::string>(std::unexpected(system_error_text(ECANCELED)));
         }
         return write_all(file, piece);
@@ -213,6 +214,10 @@ CommandResult append_to(const Target& target, ExistingFile& existing,
         return ended();
     }
     hold->drop(ticket);
+    // The page that asked for it is gone: what it added is taken back.
+    if (added && names->stopped()) {
+        added = std::unexpected(system_error_text(ECANCELED));
+    }
     if (!added) {
         // Should even this fail, the refusal still says that the write did not complete.
         ::ftruncate(file, length);

@@ -2,9 +2,12 @@
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/main_window.h"
+#include "platform/restart_pacing.h"
 
+#include <functional>
 #include <gtk/gtk.h>
 #include <memory>
+#include <string>
 #include <vector>
 #include <webkit2/webkit2.h>
 
@@ -32,6 +35,11 @@ struct MainWindow::State {
     std::vector<std::unique_ptr<ReplyChannel>> reply_channels;
     std::function<void()> on_closed;
     bool destroyed = false;
+    std::string start_uri;
+    // What each scheme must hear when the page it served goes; also when its web process ends.
+    std::vector<std::function<void()>> page_left_reports;
+    RestartPacing restarts;
+    guint restart_source = 0; // a new web process waiting to be started
 
     State() = default;
     State(const State&) = delete;
