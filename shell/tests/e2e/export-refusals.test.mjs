@@ -298,62 +298,61 @@ describe("the program's end while Downloads stands still", () => {
   }
 });
 
+// Starts the program on a new home in which `share` shows a folder of the disk through bindfs, once
+// prepare({ home, share, source }) has made what the test needs, then brings the file system to a stop, as a
+// network share that goes quiet, and runs body(app, home). Skipped where bindfs cannot be mounted.
+async function withShareStandingStill(t, prepare, body) {
+  const home = await makeHome();
+  const share = path.join(home, "share");
+  const source = path.join(home, "share-on-disk");
+  await mkdir(share);
+  await mkdir(source);
+  await prepare({ home, share, source });
+  const fuse = await mountThroughFuse(source, share);
+  if (fuse.skip) {
+    t.skip(fuse.skip);
+    return;
+  }
+  let app;
+  try {
+    app = await startProgram({ home });
+    await app.waitFor(rendered, { message: "the web client" });
+    await stopFileSystem(fuse);
+    // What the system remembers of the mount's names lasts a second; after that every look waits on it.
+    await sleep(1500);
+    await body(app, home);
+  } finally {
+    fuse.bindfs.kill("SIGCONT");
+    await app?.stop();
+    await fuse.unmount();
+  }
+}
+
 describe("the window while Downloads lies below a file system that stands still", () => {
   it("answers a script at once while one export waits and a second one is asked for", async (t) => {
-    const home = await makeHome();
-    const share = path.join(home, "share");
-    const source = path.join(home, "share-on-disk");
-    await mkdir(share);
-    await mkdir(path.join(source, "Downloads"), { recursive: true });
-    await mkdir(path.join(home, ".config"));
-    await writeFile(path.join(home, ".config", "user-dirs.dirs"), 'XDG_DOWNLOAD_DIR="$HOME/share/Downloads"\n');
-    const fuse = await mountThroughFuse(source, share);
-    if (fuse.skip) {
-      t.skip(fuse.skip);
-      return;
-    }
-    let app;
-    try {
-      app = await startProgram({ home });
-      await app.waitFor(rendered, { message: "the web client" });
-      await stopFileSystem(fuse);
-      // What the system remembers of the mount's names lasts a second; after that every look waits on it.
-      await sleep(1500);
+    const prepare = async ({ home, source }) => {
+      await mkdir(path.join(source, "Downloads"));
+      await mkdir(path.join(home, ".config"));
+      await writeFile(path.join(home, ".config", "user-dirs.dirs"), 'XDG_DOWNLOAD_DIR="$HOME/share/Downloads"\n');
+    };
+    await withShareStandingStill(t, prepare, async (app) => {
       assert.equal(await within(1000, app.execute(startWriteScript, "first.csv", 6 * MiB)), null);
       assert.equal(await within(1000, app.execute("return 1")), 1, "while the first export waits");
       assert.equal(await within(1000, app.execute(startWriteScript, "second.csv", 6 * MiB)), null);
       assert.equal(await within(1000, app.execute("return 2")), 2, "once a second export was asked for");
-    } finally {
-      fuse.bindfs.kill("SIGCONT");
-      await app?.stop();
-      await fuse.unmount();
-    }
+    });
   });
 });
 
 describe("an export to Downloads while another of the user's folders stands still", () => {
   it("is answered, whole, as on a healthy machine, and the window answers meanwhile", async (t) => {
     // Music is a link into a network share that has gone quiet, as a switched-off NAS does.
-    const home = await makeHome();
-    const downloads = path.join(home, "Downloads");
-    const share = path.join(home, "share");
-    const source = path.join(home, "share-on-disk");
-    await mkdir(downloads);
-    await mkdir(share);
-    await mkdir(path.join(source, "Music"), { recursive: true });
-    await symlink(path.join(share, "Music"), path.join(home, "Music"));
-    const fuse = await mountThroughFuse(source, share);
-    if (fuse.skip) {
-      t.skip(fuse.skip);
-      return;
-    }
-    let app;
-    try {
-      app = await startProgram({ home });
-      await app.waitFor(rendered, { message: "the web client" });
-      await stopFileSystem(fuse);
-      // What the system remembers of the mount's names lasts a second; after that every look waits on it.
-      await sleep(1500);
+    const prepare = async ({ home, share, source }) => {
+      await mkdir(path.join(home, "Downloads"));
+      await mkdir(path.join(source, "Music"));
+      await symlink(path.join(share, "Music"), path.join(home, "Music"));
+    };
+    await withShareStandingStill(t, prepare, async (app, home) => {
       for (const [way, size] of [
         ["whole", 1000],
         ["streamed", streamed],
@@ -361,13 +360,9 @@ describe("an export to Downloads while another of the user's folders stands stil
         const name = `${way}.csv`;
         const outcome = await app.executeAsync(writeScript, name, size, { baseDir: 7 }, 5000);
         assert.deepEqual(outcome, { resolved: null }, way);
-        assert.ok((await readFile(path.join(downloads, name))).equals(sent(size)), `${way}: not whole`);
+        assert.ok((await readFile(path.join(home, "Downloads", name))).equals(sent(size)), `${way}: not whole`);
         assert.equal(await within(1000, app.execute("return 1")), 1, `${way}: the window`);
       }
-    } finally {
-      fuse.bindfs.kill("SIGCONT");
-      await app?.stop();
-      await fuse.unmount();
-    }
+    });
   });
 });
