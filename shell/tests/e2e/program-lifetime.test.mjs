@@ -6,7 +6,7 @@ import { promisify } from "node:util";
 
 import { MiB, partSize, reportBehindFuse, startWriteScript } from "./export-disks.mjs";
 import { makeHome, startProgram, waitUntil } from "./harness.mjs";
-import { administrator, signInThroughStorage, startServiceDouble } from "./service-double.mjs";
+import { administrator, signInScript, startServiceDouble } from "./service-double.mjs";
 
 const run = promisify(execFile);
 const rendered = "return document.getElementById('root')?.childElementCount > 0";
@@ -76,25 +76,25 @@ describe("the window when its web process ends", () => {
     let app;
     try {
       app = await startProgram({ home, launch: "self" });
-      await app.waitFor(rendered, { message: "the web client" });
-      await signInThroughStorage(app, service, "/exports");
-      await app.waitFor(`if (window.beforeReload) return null; return document.querySelector("h1") !== null`, {
-        message: "the Exports screen",
+      await app.waitFor("return location.hash === '#/login' && document.getElementById('email') !== null", {
+        message: "the sign-in screen",
       });
+      await app.execute(signInScript, administrator.email, administrator.password);
+      await app.waitFor("return location.hash === '#/dashboard'", { message: "the move to the dashboard" });
       await app.execute(startWriteScript, "report.csv", 160 * MiB);
       await waitUntil(async () => (await partSize(source)) > 0, {
         message: "the export's bytes going into a file beside report.csv",
       });
-      const [lost] = await webProcessesOf(app.pid);
-      // Stopped first, so that the export is still under way when the process is killed, as the system does
-      // when memory runs out.
-      process.kill(lost, "SIGSTOP");
+      // The page's process, and any other the engine keeps (one it has prepared, say), are stopped first, so
+      // that the export is still under way when they are killed, as the system does when memory runs out.
+      const lost = await webProcessesOf(app.pid);
+      for (const pid of lost) process.kill(pid, "SIGSTOP");
       const asked = ownRecordAsked();
-      process.kill(lost, "SIGKILL");
+      for (const pid of lost) process.kill(pid, "SIGKILL");
 
-      await waitUntil(() => ownRecordAsked() > asked, { timeoutMs: 5000, message: "the client asking for its user" });
-      const [renewed] = await webProcessesOf(app.pid);
-      assert.ok(renewed !== undefined && renewed !== lost, `a new web process, not ${lost}`);
+      await waitUntil(() => ownRecordAsked() > asked, { timeoutMs: 10_000, message: "the client asking for its user" });
+      const renewed = (await webProcessesOf(app.pid)).filter((pid) => !lost.includes(pid));
+      assert.ok(renewed.length > 0, `a new web process beside ${lost}`);
       await waitUntil(async () => (await readdir(source)).join() === "report.csv", {
         timeoutMs: 5000,
         message: "nothing beside report.csv",

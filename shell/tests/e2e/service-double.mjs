@@ -35,3 +35,16 @@ export async function signInThroughStorage(app, service, hashPath, user = admini
     hashPath,
   );
 }
+
+// Types into the sign-in form the way the page sees a person typing, then presses the button.
+export const signInScript = `
+  const [email, password] = arguments;
+  const type = (id, value) => {
+    const input = document.getElementById(id);
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, value);
+    input.dispatchEvent(new Event("input", { bubbles: true }));
+  };
+  type("email", email);
+  type("password", password);
+  document.querySelector("form button[type=submit]").click();
+`;

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 
-import { administrator, startServiceDouble } from "./service-double.mjs";
+import { administrator, signInScript, startServiceDouble } from "./service-double.mjs";
 import { makeHome, startProgram } from "./harness.mjs";
 
 const origin = "tolvarin://localhost";
@@ -13,19 +13,6 @@ const brandImagePainted = `
 `;
 const sidebarShows = (email) =>
   `return document.querySelector('[data-slot=sidebar-footer]')?.textContent.includes(${JSON.stringify(email)})`;
-
-// Types into the sign-in form the way the page sees a person typing, then presses the button.
-const signInScript = `
-  const [email, password] = arguments;
-  const type = (id, value) => {
-    const input = document.getElementById(id);
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, value);
-    input.dispatchEvent(new Event("input", { bubbles: true }));
-  };
-  type("email", email);
-  type("password", password);
-  document.querySelector("form button[type=submit]").click();
-`;
 
 describe("signing in inside the program", () => {
   let service;
