@@ -1,5 +1,13 @@
-import { hashKey, QueryClient, type QueryKey } from "@tanstack/react-query";
-import { describe, expect, it } from "vitest";
+import {
+  defaultScheduler,
+  hashKey,
+  notifyManager,
+  QueryClient,
+  QueryObserver,
+  type QueryKey,
+  type QueryObserverResult,
+} from "@tanstack/react-query";
+import { afterEach, describe, expect, it } from "vitest";
 
 import { markStaleAfter, queryKeys, type CacheChange } from "@/api/cache-keys";
 
@@ -70,5 +78,82 @@ describe("cache keys", () => {
     expect(hashKey(queryKeys.properties.list({ page: 1, limit: 10 }))).not.toBe(
       hashKey(queryKeys.properties.list({ limit: 100 })),
     );
+  });
+});
+
+// A load under way when a change answers may have been read by the service before the change was made.
+describe("a change answered while its list loads", () => {
+  const KEY = queryKeys.users.list({ page: 1, limit: 10 });
+  const EARLIER = "read before the change";
+  const LATER = "read after the change";
+
+  interface Loading {
+    // Whether the list has an answer from before, a screen watches it, and how its load after the answer ends.
+    loaded: boolean;
+    watched: boolean;
+    fails?: boolean;
+  }
+
+  // Starts a load of the list, marks it stale as a change answers, then answers every load in the order begun.
+  async function answerWhileLoading({ loaded, watched, fails = false }: Loading) {
+    notifyManager.setScheduler((notify) => notify());
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: 30_000 } } });
+    const loads: { resolve: (data: string) => void; reject: (error: Error) => void }[] = [];
+    const queryFn = () => new Promise<string>((resolve, reject) => loads.push({ resolve, reject }));
+    if (loaded) await client.prefetchQuery({ queryKey: KEY, queryFn: () => Promise.resolve("loaded at first") });
+    // Every state the screen is told of.
+    const shown: QueryObserverResult<string>[] = [];
+    const observer = new QueryObserver(client, { queryKey: KEY, queryFn });
+    const stop = watched ? observer.subscribe((result) => shown.push(result)) : undefined;
+    if (!watched) void client.prefetchQuery({ queryKey: KEY, queryFn, staleTime: 0 });
+    else if (loaded) void observer.refetch();
+    expect(loads).toHaveLength(1);
+
+    const marked = markStaleAfter(client, { kind: "user-change" });
+    const begunAfterAnswer = loads.length - 1;
+    loads[0]!.resolve(EARLIER);
+    if (fails) loads[1]?.reject(new Error("Internal server error"));
+    else loads[1]?.resolve(LATER);
+    await marked;
+    stop?.();
+    const state = client.getQueryState(KEY)!;
+    return { begunAfterAnswer, state, shown };
+  }
+
+  afterEach(() => notifyManager.setScheduler(defaultScheduler));
+
+  it.each([
+    { list: "a first load a screen waits for", loaded: false },
+    { list: "a reload of rows a screen shows", loaded: true },
+  ])("drops $list for a load begun after the answer", async ({ loaded }) => {
+    const { begunAfterAnswer, state, shown } = await answerWhileLoading({ loaded, watched: true });
+
+    expect(begunAfterAnswer).toBe(1);
+    expect(state.data).toBe(LATER);
+    expect(state.isInvalidated).toBe(false);
+    // The screen never sees the earlier load's rows, an empty list or a failure on the way.
+    expect(shown.map((result) => result.data)).not.toContain(EARLIER);
+    expect(shown.filter((result) => result.isError || (result.data === undefined && !result.isLoading))).toEqual([]);
+  });
+
+  it("counts a failed load begun after the answer, keeping the rows shown", async () => {
+    const { begunAfterAnswer, state, shown } = await answerWhileLoading({ loaded: true, watched: true, fails: true });
+
+    expect(begunAfterAnswer).toBe(1);
+    expect(state.errorUpdateCount).toBe(1);
+    expect(state.data).toBe("loaded at first");
+    expect(shown.every((result) => result.data === "loaded at first")).toBe(true);
+  });
+
+  it.each([
+    { list: "a first load", loaded: false, held: undefined },
+    { list: "a reload", loaded: true, held: "loaded at first" },
+  ])("leaves an unwatched list stale after $list under way, for its next screen to load", async ({ loaded, held }) => {
+    const { begunAfterAnswer, state } = await answerWhileLoading({ loaded, watched: false });
+
+    expect(begunAfterAnswer).toBe(0);
+    expect(state.data).toBe(held);
+    expect(state.isInvalidated).toBe(true);
+    expect(state.fetchStatus).toBe("idle");
   });
 });

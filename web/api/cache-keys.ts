@@ -1,4 +1,4 @@
-import type { QueryClient, QueryKey } from "@tanstack/react-query";
+import { notifyManager, type Query, type QueryClient, type QueryKey } from "@tanstack/react-query";
 
 // Every cache key of the client. A key begins with the resource's path segment, followed by the list
 // parameters or the record's id; marking a key stale reaches every key that begins with the same elements.
@@ -94,7 +94,28 @@ export function staleKeysAfter(change: CacheChange): QueryKey[] {
 
 // Call only after the service has confirmed the change: nothing is written into the cache ahead of the answer.
 // Watched entries reload at once and the promise settles when they have; a mutation returns it from its success
-// handler only where the change must wait for the reload (sign-in).
-export async function markStaleAfter(client: QueryClient, change: CacheChange): Promise<void> {
-  await Promise.all(staleKeysAfter(change).map((queryKey) => client.invalidateQueries({ queryKey })));
+// handler only where the change must wait for the reload (sign-in). Entries no screen watches reload when next
+// shown.
+//
+// A load under way at the answer may have been read by the service before the change: it must not land as the
+// entry's new state. The cache would hand a watched entry that has no answer yet that very load instead of
+// starting another, and an unwatched one would count as fresh once it landed; so each is dropped here first. A
+// watched entry's load is dropped without a trace, as the new load takes its place at once (its screen keeps its
+// loading state or its rows meanwhile); an unwatched one goes back to what it held before that load.
+export function markStaleAfter(client: QueryClient, change: CacheChange): Promise<void> {
+  const keys = staleKeysAfter(change);
+  return notifyManager.batch(() => {
+    for (const queryKey of keys) {
+      for (const query of client.getQueryCache().findAll({ queryKey })) {
+        if (query.state.fetchStatus === "idle") continue;
+        void query.cancel(reloadsAtOnce(query) ? { silent: true } : { revert: true });
+      }
+    }
+    return Promise.all(keys.map((queryKey) => client.invalidateQueries({ queryKey }))).then(() => undefined);
+  });
+}
+
+// Whether marking the entry stale reloads it at once: the cache's own test for what it reloads.
+function reloadsAtOnce(query: Query): boolean {
+  return query.isActive() && !query.isDisabled() && !query.isStatic();
 }

@@ -2,6 +2,7 @@ import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 
 import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
+import { useCachedLoads } from "@/api/query-loads";
 import { pathSegment } from "@/api/path-segment";
 import { apiDelete, apiGet, apiPatch, apiPost } from "@/api/request";
 import {
@@ -101,6 +102,11 @@ export function useProperties(params: PropertyListParams) {
     queryFn: () => listProperties(params),
     ...KEEPS_READ_RECORDS,
   });
+}
+
+// Reads what the list of these parameters has loaded, for the guard of its rows' buttons.
+export function usePropertyListLoads(params: PropertyListParams) {
+  return useCachedLoads(queryKeys.properties.list(params));
 }
 
 export function useProperty(id: string) {

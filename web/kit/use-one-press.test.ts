@@ -188,3 +188,38 @@ describe("useOnePressPerRow", () => {
     expect(await secondPressTaken(otherRowsReload, { dataUpdatedAt: 3, errorUpdateCount: 0 })).toBe(true);
   });
 });
+
+describe("useOnePressPerRow, with loads landing while the screen's render waits", () => {
+  const RELOADED: Partial<Reloads> = { dataUpdatedAt: 2 };
+  const FAILED: Partial<Reloads> = { errorUpdateCount: 1 };
+
+  // The cache's list, changed in place by a landing load and copied by a render only when `rendered`. Row 1's
+  // change answers between the loads `beforeAnswer` and `afterAnswer`; tells whether a press after them is taken.
+  async function pressTaken(beforeAnswer: Partial<Reloads>[], afterAnswer: Partial<Reloads>[], rendered: boolean) {
+    const cached: Reloads = { dataUpdatedAt: 1, errorUpdateCount: 0 };
+    const hook = renderHook(() => useOnePressPerRow({ ...cached }, () => cached));
+    let finish = () => {};
+    const running = new Promise<boolean>((resolve) => (finish = () => resolve(true)));
+    hook.result.current("row 1", () => running);
+    for (const landing of beforeAnswer) Object.assign(cached, landing);
+    finish();
+    await running;
+    await Promise.resolve();
+    for (const landing of afterAnswer) Object.assign(cached, landing);
+    if (rendered) hook.rerender();
+    const second = vi.fn(() => Promise.resolve());
+    hook.result.current("row 1", second);
+    return second.mock.calls.length === 1;
+  }
+
+  it.each([
+    { order: "a reload, on screen from its first render", before: [], after: [RELOADED], rendered: true, taken: true },
+    { order: "a failed reload, from its first render", before: [], after: [FAILED], rendered: true, taken: true },
+    { order: "a reload, not yet rendered", before: [], after: [RELOADED], rendered: false, taken: false },
+    { order: "nothing but another row's earlier reload", before: [RELOADED], after: [], rendered: true, taken: false },
+    { order: "its own reload", before: [RELOADED], after: [{ dataUpdatedAt: 3 }], rendered: true, taken: true },
+    { order: "no load at all", before: [], after: [], rendered: true, taken: false },
+  ])("takes the next press after $order since the answer: $taken", async ({ before, after, rendered, taken }) => {
+    expect(await pressTaken(before, after, rendered)).toBe(taken);
+  });
+});

@@ -11,15 +11,18 @@ export type PressAction = () => Promise<unknown>;
 // opening, another record. Without it, a guard is free again at every answer.
 export interface Spending {
   renewedBy: unknown;
-  // Counts only what renews the guard after the change's answer, not since its press (see `useOnePressPerRow`).
-  afterAnswer?: boolean;
 }
-
-// A target spent after its change's answer, until the screen's next render tells what renewed it then.
-const ANSWERED = Symbol("answered");
 
 // What a press gives back: the promise of the action it started, or nothing when the guard held it back.
 export type Pressed = Promise<unknown> | undefined;
+
+// How a spending guard learns what renews it: `shown` is what renews it as the screen shows it now, and
+// `atAnswer`, when given, tells at the change's answer what already stood then, so the starting point is taken there
+// instead of at the press.
+interface Renewal {
+  shown: unknown;
+  atAnswer?: () => unknown;
+}
 
 // A button disabled from a pending state is disabled only once the next render is on screen, and two presses
 // delivered in one task (a double click, a double Enter) both arrive before it. This guard is read and set at the
@@ -33,28 +36,31 @@ export function useOnePress(spending?: Spending): (action: PressAction) => Press
 // one row's deletion after another's): a press waits only for the running action of its own target, and a spent
 // press holds back its own target only.
 export function useOnePressPerTarget(spending?: Spending): (target: string, action: PressAction) => Pressed {
+  return useGuard(spending && { shown: spending.renewedBy });
+}
+
+function useGuard(renewal: Renewal | undefined): (target: string, action: PressAction) => Pressed {
   const running = useRef(new Set<string>());
-  // Each spent target, with what renewed the guard at its press.
-  const spent = useRef(new Map<string, unknown>());
-  const latest = useRef(spending);
+  // Each spent target, with what renewed the guard at its starting point: a press is taken again only once the
+  // screen shows something else.
+  const spent = useRef(new Map<string, unknown[]>());
+  const latest = useRef(renewal);
   useLayoutEffect(() => {
-    latest.current = spending;
-    // The first render after the change's answer takes in every reload that came before it, also one not yet on
-    // screen at the answer: only what renews the guard after this counts.
-    for (const [target, at] of spent.current) if (at === ANSWERED) spent.current.set(target, spending?.renewedBy);
+    latest.current = renewal;
   });
   return useCallback((target: string, action: PressAction) => {
-    const renewal = latest.current;
     if (running.current.has(target)) return undefined;
-    const at = spent.current.get(target);
-    if (renewal && spent.current.has(target) && (at === ANSWERED || Object.is(at, renewal.renewedBy))) {
-      return undefined;
-    }
+    const shown = latest.current?.shown;
+    if (spent.current.get(target)?.some((start) => Object.is(start, shown))) return undefined;
     spent.current.delete(target);
     running.current.add(target);
     const settle = (answer?: unknown) => {
       running.current.delete(target);
-      if (renewal && answer === true) spent.current.set(target, renewal.afterAnswer ? ANSWERED : renewal.renewedBy);
+      const renewal = latest.current;
+      if (!renewal || answer !== true) return;
+      // A row starts from what its list held at the answer, and also from what the screen still shows then,
+      // which may be older.
+      spent.current.set(target, renewal.atAnswer ? [renewal.atAnswer(), renewal.shown] : [shown]);
     };
     let started: Promise<unknown>;
     try {
@@ -86,19 +92,26 @@ export function useOnePressPerOpening(open: boolean): (action: PressAction) => P
   return useOnePress({ renewedBy: useOpenCount(open) });
 }
 
-// What a list query tells of its reloads: when its latest answer came, and how many of them failed.
+// What a list query tells of its loads: when its latest answer came, and how many of them failed.
 export interface Reloads {
-  dataUpdatedAt: number;
-  errorUpdateCount: number;
+  readonly dataUpdatedAt: number;
+  readonly errorUpdateCount: number;
 }
 
+const loadsSeen = (list: Reloads) => list.dataUpdatedAt + " " + list.errorUpdateCount;
+
 // The guard of a list's row buttons. A changed row shows its old state until the list has reloaded, its button
-// enabled again: pressed there, it sends nothing. Only a reload that began after the change answered renews the
-// row, since an earlier one (set off by another row's change) may still show it as it was; a failed one renews it
-// too, for the row is then as the screen last knew it, and a press goes to the service, which tells.
-export function useOnePressPerRow(list: Reloads): (target: string, action: PressAction) => Pressed {
-  return useOnePressPerTarget({
-    renewedBy: list.dataUpdatedAt + " " + list.errorUpdateCount,
-    afterAnswer: true,
-  });
+// enabled again: pressed there, it sends nothing. Only a load that began after the change answered renews the
+// row, once the screen shows it. So the starting point is what the list had loaded at the answer, which `cached`
+// reads from the cache at that moment: a render copies it later, and a load may land in between (timers, and with
+// them renders, are slowed in a hidden window) or may have landed unrendered before the answer (set off by another
+// row's change), still showing the row as it was. A load under way at the answer never lands, for the cache drops
+// it for one that begins after the answer. A failed load renews the row too, for the row is then as the screen
+// last knew it, and a press goes to the service, which tells. `list` is the list as the screen renders it; without
+// `cached` the starting point is the list as last rendered at the answer.
+export function useOnePressPerRow(
+  list: Reloads,
+  cached?: () => Reloads,
+): (target: string, action: PressAction) => Pressed {
+  return useGuard({ shown: loadsSeen(list), atAnswer: () => loadsSeen(cached ? cached() : list) });
 }

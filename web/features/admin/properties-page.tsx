@@ -5,6 +5,7 @@ import { useMemo, useState } from "react";
 import {
   useDeactivateProperty,
   useProperties,
+  usePropertyListLoads,
   useReactivateProperty,
   type Property,
   type PropertyListParams,
@@ -67,7 +68,7 @@ export function PropertiesPage() {
 
   const { mutateAsync: deactivate, isPending: deactivating } = useDeactivateProperty();
   const { mutateAsync: reactivate, isPending: reactivating } = useReactivateProperty();
-  const pressFor = useOnePressPerRow(list);
+  const pressFor = useOnePressPerRow(list, usePropertyListLoads(params));
   const commands = useMemo<RowCommands<Property>>(
     () => ({
       edit: setEditing,

@@ -5,6 +5,7 @@ import {
   useAssignUserProperty,
   useUnassignUserProperty,
   useUserProperties,
+  useUserPropertiesLoads,
   type User,
 } from "@/features/admin/users-api";
 import { AssignmentRow } from "@/features/admin/assignment-row";
@@ -27,7 +28,7 @@ export function UserPropertiesDialog({ user, onClose }: UserPropertiesDialogProp
   const assignment = useAssignUserProperty();
   const removal = useUnassignUserProperty();
   // A property moves between the lists only once the assignments have reloaded.
-  const pressFor = useOnePressPerRow(assignedQuery);
+  const pressFor = useOnePressPerRow(assignedQuery, useUserPropertiesLoads(user.id));
 
   const assigned = assignedQuery.data ?? [];
   const assignedIds = new Set(assigned.map((property) => property.id));

@@ -5,6 +5,7 @@ import { markStaleAfter, queryKeys, type CacheChange } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
 import { readProperty, type Property } from "@/api/properties";
+import { useCachedLoads } from "@/api/query-loads";
 import { apiDelete, apiGet, apiPatch, apiPost } from "@/api/request";
 import { flag, KEEPS_READ_RECORDS, list, numberOrText, paged, record, text, textOrEmpty } from "@/api/service-data";
 
@@ -106,12 +107,22 @@ export function useUsers(params: UserListParams) {
   return useQuery({ queryKey: queryKeys.users.list(params), queryFn: () => listUsers(params), ...KEEPS_READ_RECORDS });
 }
 
+// Reads what the list of these parameters has loaded, for the guard of its rows' buttons.
+export function useUserListLoads(params: UserListParams) {
+  return useCachedLoads(queryKeys.users.list(params));
+}
+
 export function useUserProperties(userId: string) {
   return useQuery({
     queryKey: queryKeys.userProperties(userId),
     queryFn: () => listUserProperties(userId),
     enabled: userId !== "",
   });
+}
+
+// Reads what the user's assignments have loaded, for the guard of the assignment dialog's buttons.
+export function useUserPropertiesLoads(userId: string) {
+  return useCachedLoads(queryKeys.userProperties(userId));
 }
 
 // Like the property changes, a user change reports success before the lists it made stale have reloaded.

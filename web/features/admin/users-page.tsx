@@ -7,6 +7,7 @@ import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
 import {
   useDeactivateUser,
   useReactivateUser,
+  useUserListLoads,
   useUsers,
   type User,
   type UserFormValues,
@@ -110,7 +111,7 @@ export function UsersPage() {
 
   const { mutateAsync: deactivate, isPending: deactivating } = useDeactivateUser();
   const { mutateAsync: reactivate, isPending: reactivating } = useReactivateUser();
-  const pressFor = useOnePressPerRow(list);
+  const pressFor = useOnePressPerRow(list, useUserListLoads(params));
   const commands = useMemo<UserRowCommands>(
     () => ({
       edit: setEditing,

@@ -3,6 +3,7 @@ import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
+import { useCachedLoads } from "@/api/query-loads";
 import { apiDelete, apiGet, apiPost } from "@/api/request";
 import { figure, numberOrText, paged, record, text, textOrEmpty } from "@/api/service-data";
 
@@ -49,6 +50,11 @@ export function deleteCode(id: string): Promise<unknown> {
 
 export function useCodes(params: CodeListParams) {
   return useQuery({ queryKey: queryKeys.codes.list(params), queryFn: () => listCodes(params) });
+}
+
+// Reads what the list of these parameters has loaded, for the guard of its rows' buttons.
+export function useCodeListLoads(params: CodeListParams) {
+  return useCachedLoads(queryKeys.codes.list(params));
 }
 
 function useCodeMutation<V>(mutationFn: (variables: V) => Promise<unknown>) {

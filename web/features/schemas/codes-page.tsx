@@ -3,7 +3,13 @@ import { UploadIcon } from "lucide-react";
 import { useMemo, useState } from "react";
 
 import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties } from "@/api/properties";
-import { useCodes, useDeleteCode, type EntryCode } from "@/features/schemas/codes-api";
+import {
+  useCodeListLoads,
+  useCodes,
+  useDeleteCode,
+  type CodeListParams,
+  type EntryCode,
+} from "@/features/schemas/codes-api";
 import { CodesDeleteButton } from "@/features/schemas/codes-delete-button";
 import { CodesPropertyCell } from "@/features/schemas/codes-property-cell";
 import { CodeRowCommandsContext, type CodeRowCommands } from "@/features/schemas/codes-row-commands";
@@ -55,16 +61,17 @@ export function CodesPage() {
   const [uploadOpen, setUploadOpen] = useState(false);
   const paging = usePagedList({ filters: [propertyFilter, search] });
   const properties = useProperties(PROPERTY_PICKER_PARAMS);
-  const codes = useCodes({
+  const params: CodeListParams = {
     page: paging.page,
     limit: paging.pageSize,
     propertyId: propertyFilter === ALL_PROPERTIES ? undefined : propertyFilter,
     search: search === "" ? undefined : search,
-  });
+  };
+  const codes = useCodes(params);
   useLastPageWithin(paging, codes.data?.total);
   const { mutateAsync: removeCode, isPending: deleting } = useDeleteCode();
   // Another row's button deletes its own code.
-  const pressFor = useOnePressPerRow(codes);
+  const pressFor = useOnePressPerRow(codes, useCodeListLoads(params));
 
   const propertyNames = useMemo(
     () => new Map(properties.data?.data.map((property) => [property.id, property.name])),

@@ -1,6 +1,6 @@
 // Ways into the parts of a screen that most browser tests read: notifications, table rows, cells and columns,
-// dialogs, selects, summary cards, the requests that changed something, requests held back on their way, and a
-// stand-in for the desktop shell's bridge.
+// dialogs, selects, summary cards, the requests that changed something, requests or their answers held back on
+// their way, presses at every frame, and a stand-in for the desktop shell's bridge.
 import type { ElementHandle, Locator, Page } from "playwright-core";
 
 import type { ServiceDouble } from "../service/server.mjs";
@@ -114,6 +114,24 @@ export async function holdRequests(page: Page, pattern: string | RegExp, method?
   return { reached, release };
 }
 
+// Lets every request to addresses matching `pattern` (of `method` only, when given) reach the service at once and
+// holds back its answer until `release` is called: the service reads what it holds now, the page learns it later.
+// `reached` settles when the service has answered the first one. Call before the page sends the request.
+export async function holdAnswers(page: Page, pattern: string | RegExp, method?: string): Promise<HeldRequests> {
+  let release = () => {};
+  const held = new Promise<void>((resolve) => (release = resolve));
+  let arrived = () => {};
+  const reached = new Promise<void>((resolve) => (arrived = resolve));
+  await page.route(pattern, async (route) => {
+    if (method !== undefined && route.request().method() !== method) return route.fallback();
+    const response = await route.fetch();
+    arrived();
+    await held;
+    await route.fulfill({ response });
+  });
+  return { reached, release };
+}
+
 // Answers every request to addresses matching `pattern` (of `method` only, when given) with status 500 from now on,
 // without reaching the service. `failed` counts the requests answered so.
 export async function failRequests(page: Page, pattern: string | RegExp, method?: string) {
@@ -215,4 +233,36 @@ export async function pressAtFirstChance(
   });
   return () =>
     page.evaluate(() => (window as unknown as { secondPress: Promise<string[] | null> }).secondPress);
+}
+
+// Presses the button named `name` (in the table row or dialog row that shows `row`, when given) at every frame in
+// which it is on the page and takes a press, until `stop`; `presses` tells how many it has made so far.
+export async function pressWhileShown(page: Page, name: string, row?: string) {
+  await page.evaluate(
+    ({ name, row }) => {
+      const presser = { stopped: false, presses: 0 };
+      Object.assign(window, { presser });
+      const named = (button: HTMLButtonElement) =>
+        (button.getAttribute("aria-label") ?? button.textContent?.trim()) === name &&
+        (row === undefined || (button.closest("tr, li")?.textContent?.includes(row) ?? false));
+      const look = () => {
+        if (presser.stopped) return;
+        const button = Array.from(document.querySelectorAll("button")).find(named);
+        if (button && !button.disabled) {
+          button.click();
+          presser.presses += 1;
+        }
+        requestAnimationFrame(look);
+      };
+      look();
+    },
+    { name, row },
+  );
+  const presser = (stop: boolean) =>
+    page.evaluate((stop) => {
+      const presser = (window as unknown as { presser: { stopped: boolean; presses: number } }).presser;
+      presser.stopped ||= stop;
+      return presser.presses;
+    }, stop);
+  return { presses: () => presser(false), stop: () => presser(true) };
 }
