@@ -1,7 +1,7 @@
 // Ways into the parts of a screen that most browser tests read: notifications, table rows, cells and columns,
 // dialogs, selects, summary cards, the requests that changed something, requests or their answers held back on
 // their way, presses at every frame, and a stand-in for the desktop shell's bridge.
-import type { ElementHandle, Locator, Page } from "playwright-core";
+import type { ElementHandle, Locator, Page, Route } from "playwright-core";
 
 import type { ServiceDouble } from "../service/server.mjs";
 
@@ -97,39 +97,46 @@ export interface HeldRequests {
   release(): void;
 }
 
-// Holds back every request to addresses matching `pattern` (of `method` only, when given) until `release` is
-// called. Call before the page sends the request.
-export async function holdRequests(page: Page, pattern: string | RegExp, method?: string): Promise<HeldRequests> {
+// Runs `hold` for every request to addresses matching `pattern` (of `method` only, when given; another method goes
+// on to any other route that matches it). `hold` tells when the request has come as far as it goes and waits for
+// `released` before it lets the request finish.
+async function holdRoute(
+  page: Page,
+  pattern: string | RegExp,
+  method: string | undefined,
+  hold: (route: Route, reached: () => void, released: Promise<void>) => Promise<void>,
+): Promise<HeldRequests> {
   let release = () => {};
-  const held = new Promise<void>((resolve) => (release = resolve));
+  const released = new Promise<void>((resolve) => (release = resolve));
   let arrived = () => {};
   const reached = new Promise<void>((resolve) => (arrived = resolve));
   await page.route(pattern, async (route) => {
-    // Another method goes on to any other hold that matches it.
     if (method !== undefined && route.request().method() !== method) return route.fallback();
-    arrived();
-    await held;
-    await route.continue();
+    await hold(route, arrived, released);
   });
   return { reached, release };
+}
+
+// Holds back every request to addresses matching `pattern` (of `method` only, when given) until `release` is
+// called. Call before the page sends the request.
+export function holdRequests(page: Page, pattern: string | RegExp, method?: string): Promise<HeldRequests> {
+  return holdRoute(page, pattern, method, async (route, reached, released) => {
+    reached();
+    await released;
+    await route.continue();
+  });
 }
 
 // Lets every request to addresses matching `pattern` (of `method` only, when given) reach the service at once and
 // holds back its answer until `release` is called: the service reads what it holds now, the page learns it later.
 // `reached` settles when the service has answered the first one. Call before the page sends the request.
-export async function holdAnswers(page: Page, pattern: string | RegExp, method?: string): Promise<HeldRequests> {
-  let release = () => {};
-  const held = new Promise<void>((resolve) => (release = resolve));
-  let arrived = () => {};
-  const reached = new Promise<void>((resolve) => (arrived = resolve));
-  await page.route(pattern, async (route) => {
-    if (method !== undefined && route.request().method() !== method) return route.fallback();
+export function holdAnswers(page: Page, pattern: string | RegExp, method?: string): Promise<HeldRequests> {
+  return holdRoute(page, pattern, method, async (route, reached, released) => {
     const response = await route.fetch();
-    arrived();
-    await held;
+    reached();
+    await released;
     await route.fulfill({ response });
   });
-  return { reached, release };
 }
 
 // Answers every request to addresses matching `pattern` (of `method` only, when given) with status 500 from now on,
