@@ -4,7 +4,6 @@
 #include "commands/path/lexical.h"
 
 #include <functional>
-#include <latch>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -102,37 +101,29 @@ template <typename Each> void for_each_folder(Each each) {
 
 } // namespace
 
-void KnownFolders::look_at_all(FolderLook look, std::function<void()> looked) {
-    const std::uint64_t take = shared_->begin();
-    for_each_folder([&](BaseFolder folder) {
-        on_own_thread([shared = shared_, look, folder, take, looked] {
-            auto found = look(folder);
-            found.take = take;
-            shared->found(folder, std::move(found));
-            if (looked) {
-                looked();
-            }
-        });
-    });
-}
-
 void KnownFolders::begin_take(std::shared_ptr<const FolderResolver> folders) {
     begin_take(
         [folders = std::move(folders)](BaseFolder folder) { return look_at_folder(*folders, folder); });
 }
 
 void KnownFolders::begin_take(FolderLook look) {
-    look_at_all(std::move(look), nullptr);
+    const std::uint64_t take = shared_->begin();
+    for_each_folder([&](BaseFolder folder) {
+        on_own_thread([shared = shared_, look, folder, take] {
+            auto found = look(folder);
+            found.take = take;
+            shared->found(folder, std::move(found));
+        });
+    });
 }
 
 void KnownFolders::take(const FolderResolver& folders) {
-    std::ptrdiff_t count = 0;
-    for_each_folder([&count](BaseFolder) { ++count; });
-    const auto all_looked_at = std::make_shared<std::latch>(count);
-    look_at_all([resolver = std::make_shared<const FolderResolver>(folders)](
-                    BaseFolder folder) { return look_at_folder(*resolver, folder); },
-                [all_looked_at] { all_looked_at->count_down(); });
-    all_looked_at->wait();
+    const std::uint64_t take = shared_->begin();
+    for_each_folder([&](BaseFolder folder) {
+        auto found = look_at_folder(folders, folder);
+        found.take = take;
+        shared_->found(folder, std::move(found));
+    });
 }
 
 } // namespace tolvarin

@@ -55,13 +55,12 @@ class KnownFolders {
     using FolderLook = std::function<FolderSnapshot::Folder(BaseFolder)>;
     void begin_take(FolderLook look);
 
-    // The same, returning once every folder has been looked at: off the main thread.
+    // Takes every folder anew, one after another on this thread, which a folder that stands still holds up:
+    // off the main thread, where a wait is allowed (start-up in tests, a group without a watch of its own).
     void take(const FolderResolver& folders);
 
   private:
     struct Shared;
-    // Starts a take; `looked` runs after each folder's look.
-    void look_at_all(FolderLook look, std::function<void()> looked);
     std::shared_ptr<Shared> shared_;
 };
 
