@@ -162,11 +162,11 @@ class FsWriteFile : public ::testing::Test {
         CommandCall call;
         call.key = "plugin:fs|write_file";
         call.headers = {{"path", path}, {"options", options}};
-        const PathScopeCheck in_downloads = [folders = folders, on_scope_check](const std::string& checked) {
+        const PathScopeCheck check = [folders = folders, on_scope_check](const std::string& checked) {
             on_scope_check();
             return is_path_allowed(downloads_scope(), checked, folder_variables(*folders));
         };
-        return open_file_body_sink(call, folders, in_downloads, std::move(runner), names);
+        return open_file_body_sink(call, folders, check, std::move(runner), names);
     }
 
     CommandResult write(std::optional<std::string> path, Payload body,
@@ -180,11 +180,14 @@ class FsWriteFile : public ::testing::Test {
         if (options) {
             call.headers["options"] = *options;
         }
-        const auto variables = folder_variables(*folders);
-        const PathScopeCheck in_downloads = [&variables](const std::string& path) {
+        return fs_write_file(call, *folders, in_downloads(), names);
+    }
+
+    // The check of a path against the shell's Downloads scope, with the folders as they are now.
+    PathScopeCheck in_downloads() const {
+        return [variables = folder_variables(*folders)](const std::string& path) {
             return is_path_allowed(downloads_scope(), path, variables);
         };
-        return fs_write_file(call, *folders, in_downloads, names);
     }
 
     static CommandResult null_answer() { return nlohmann::json(nullptr); }
@@ -915,10 +918,6 @@ CommandCall write_call(const std::string& name) {
 // replacement must not hide the folder under a passing name and answer as if it had written the file.
 TEST_F(FsWriteFile, RefusesAndPutsBackAFolderThatTookTheNameWhileTheBytesWereWritten) {
     const Bytes body = every_byte_value(3000);
-    const auto variables = folder_variables(*folders);
-    const PathScopeCheck in_downloads = [&variables](const std::string& path) {
-        return is_path_allowed(downloads_scope(), path, variables);
-    };
     for (const Disk disk : {Disk::unnamed_files, Disk::no_unnamed_files}) {
         for (const bool replaces : {true, false}) {
             const std::string name = replaces ? "replaced.csv" : "new.csv";
@@ -929,7 +928,7 @@ TEST_F(FsWriteFile, RefusesAndPutsBackAFolderThatTookTheNameWhileTheBytesWereWri
             }
             CommandResult result;
             ASSERT_TRUE(run_on(disk, [&] {
-                auto checked = checked_target(write_call(name), *folders, in_downloads);
+                auto checked = checked_target(write_call(name), *folders, in_downloads());
                 ASSERT_TRUE(checked) << checked.error();
                 auto existing = look_at_target(*checked);
                 ASSERT_TRUE(existing) << existing.error();
@@ -955,10 +954,6 @@ TEST_F(FsWriteFile, RefusesAndPutsBackAFolderThatTookTheNameWhileTheBytesWereWri
 // leaves each target as it was and nothing beside, as does a write whose parts stop coming.
 TEST_F(FsWriteFile, TheProgramsEndLeavesTheTargetOfEveryUnfinishedWriteAsItWasAndNothingBeside) {
     const Bytes body = every_byte_value(3000);
-    const auto variables = folder_variables(*folders);
-    const PathScopeCheck in_downloads = [&variables](const std::string& path) {
-        return is_path_allowed(downloads_scope(), path, variables);
-    };
     enum class Way { whole_under_way, in_parts_under_way, in_parts_abandoned, whole_after_the_end };
     const std::vector<std::pair<Way, std::string>> ways = {
         {Way::whole_under_way, "whole, under way"},
@@ -976,7 +971,7 @@ TEST_F(FsWriteFile, TheProgramsEndLeavesTheTargetOfEveryUnfinishedWriteAsItWasAn
             ASSERT_TRUE(run_on(disk, [&] {
                 switch (way) {
                 case Way::whole_under_way: {
-                    auto checked = checked_target(write_call("report.csv"), *folders, in_downloads);
+                    auto checked = checked_target(write_call("report.csv"), *folders, in_downloads());
                     ASSERT_TRUE(checked) << checked.error();
                     auto existing = look_at_target(*checked);
                     ASSERT_TRUE(existing) << existing.error();
@@ -1032,10 +1027,6 @@ std::vector<std::string> held_open_in(const fs::path& folder) {
 // and leaves its target as it was. The page after it writes as ever.
 TEST_F(FsWriteFile, APageThatGoesLeavesTheTargetOfEveryUnfinishedWriteOfItsAsItWasAndNothingBeside) {
     const Bytes body = every_byte_value(3000);
-    const auto variables = folder_variables(*folders);
-    const PathScopeCheck in_downloads = [&variables](const std::string& path) {
-        return is_path_allowed(downloads_scope(), path, variables);
-    };
     enum class Way { whole, in_parts, appended };
     const std::vector<std::pair<Way, std::string>> ways = {
         {Way::whole, "whole"},
@@ -1064,7 +1055,7 @@ TEST_F(FsWriteFile, APageThatGoesLeavesTheTargetOfEveryUnfinishedWriteOfItsAsItW
                     result = write("report.csv", SunkBytes{sink});
                     return;
                 }
-                auto checked = checked_target(call, *folders, in_downloads);
+                auto checked = checked_target(call, *folders, in_downloads());
                 ASSERT_TRUE(checked) << checked.error();
                 auto existing = look_at_target(*checked);
                 ASSERT_TRUE(existing) << existing.error();
@@ -1122,10 +1113,7 @@ TEST_F(FsWriteFile, AnAppendCutShortLeavesTheFileAtItsOldLength) {
         names = std::make_shared<PendingNames>();
         CommandCall call = write_call("log.csv");
         call.headers["options"] = R"({"baseDir":7,"append":true})";
-        const auto variables = folder_variables(*folders);
-        auto checked = checked_target(call, *folders, [&variables](const std::string& path) {
-            return is_path_allowed(downloads_scope(), path, variables);
-        });
+        auto checked = checked_target(call, *folders, in_downloads());
         ASSERT_TRUE(checked) << checked.error();
         auto existing = look_at_target(*checked);
         ASSERT_TRUE(existing && *existing) << what;
