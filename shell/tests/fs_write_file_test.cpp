@@ -1130,6 +1130,75 @@ TEST_F(FsWriteFile, AnAppendCutShortLeavesTheFileAtItsOldLength) {
     }
 }
 
+// Another writer adds to the file while an append runs: an append taken back takes back its own bytes only,
+// and leaves them where taking them back would take the other writer's too.
+TEST_F(FsWriteFile, AnAppendTakenBackLeavesWhatAnotherWriterAddedMeanwhile) {
+    const Bytes body = every_byte_value(3000);
+    const fs::path target = downloads / "log.csv";
+    const Bytes old{'o', 'l', 'd', ';'};
+    const Bytes theirs{'t', 'h', 'e', 'i', 'r', 's', ';'};
+    const auto joined = [](std::initializer_list<const Bytes*> parts) {
+        Bytes all;
+        for (const Bytes* part : parts) {
+            all.insert(all.end(), part->begin(), part->end());
+        }
+        return all;
+    };
+    const auto add_theirs = [&] { std::ofstream(target, std::ios::app | std::ios::binary).write("theirs;", 7); };
+    const std::string canceled = "failed to write bytes to file at path: " + target.string() +
+                                 " with error: Operation canceled (os error 125)";
+    enum class Stop { page_goes, flush_fails, program_ends };
+    struct Case {
+        std::string what;
+        bool theirs_while_gathered; // else as the append's bytes are flushed, after them
+        Stop stop;
+        std::string answer;
+        Bytes content_after;
+    };
+    const std::vector<Case> cases = {
+        {"the page goes once theirs came while the bytes were gathered", true, Stop::page_goes, canceled,
+         joined({&old, &theirs})},
+        {"the program ends as the bytes are flushed, theirs having come while they were gathered", true,
+         Stop::program_ends, canceled, joined({&old, &theirs})},
+        {"the flush fails with theirs after the append's bytes", false, Stop::flush_fails,
+         "failed to write bytes to file at path: " + target.string() +
+             " with error: Input/output error (os error 5)",
+         joined({&old, &body, &theirs})},
+    };
+    for (const auto& [what, theirs_while_gathered, stop, answer, content_after] : cases) {
+        std::ofstream(target, std::ios::binary).write("old;", 4);
+        const auto program = std::make_shared<PendingNames>();
+        names = program->for_page("main");
+        CommandCall call = write_call("log.csv");
+        call.headers["options"] = R"({"baseDir":7,"append":true})";
+        auto checked = checked_target(call, *folders, in_downloads());
+        ASSERT_TRUE(checked) << checked.error();
+        auto existing = look_at_target(*checked);
+        ASSERT_TRUE(existing && *existing) << what;
+        const FailingCalls at_flush{.fdatasync = [&] {
+            if (!theirs_while_gathered) {
+                add_theirs();
+            }
+            if (stop == Stop::program_ends) {
+                program->end();
+            }
+            return stop == Stop::flush_fails ? EIO : 0;
+        }};
+        const Failing failing(at_flush);
+        const CommandResult result = write_content(*checked, std::move(*existing), names, [&](int fd) {
+            if (theirs_while_gathered) {
+                add_theirs();
+            }
+            if (stop == Stop::page_goes) {
+                program->leave_page("main");
+            }
+            return write_all(fd, body);
+        });
+        EXPECT_EQ(told(result), answer) << what;
+        EXPECT_TRUE(holds(target, content_after)) << what;
+    }
+}
+
 // The new file has taken the target's name, and the old one can be neither removed nor given its name back:
 // the target holds the new bytes, whole, so the write is done; the old file waits under a passing name, which
 // the program's end removes.

@@ -35,7 +35,7 @@ constexpr std::size_t write_piece_bytes = 1024 * 1024;
 } // namespace
 
 std::expected<void, std::string> write_all(int fd, std::span<const std::uint8_t> bytes,
-                                           std::optional<std::uint64_t> offset) {
+                                           std::optional<std::uint64_t> offset, std::uint64_t* written_in_all) {
     while (!bytes.empty()) {
         const std::size_t piece = std::min(bytes.size(), write_piece_bytes);
         const ssize_t written = offset ? ::pwrite(fd, bytes.data(), piece, static_cast<off_t>(*offset))
@@ -50,6 +50,9 @@ std::expected<void, std::string> write_all(int fd, std::span<const std::uint8_t>
             return std::unexpected(std::string("failed to write whole buffer"));
         }
         bytes = bytes.subspan(static_cast<std::size_t>(written));
+        if (written_in_all != nullptr) {
+            *written_in_all += static_cast<std::uint64_t>(written);
+        }
         if (offset) {
             *offset += static_cast<std::uint64_t>(written);
         }

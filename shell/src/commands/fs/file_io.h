@@ -47,9 +47,11 @@ std::string system_error_text(int error);
 // link swapped in between the two looks cannot redirect the write.
 std::optional<std::string> real_folder(const std::string& folder, int folder_fd);
 
-// Writes all of `bytes` to `fd`: at `offset` when one is given, else at the file's position.
+// Writes all of `bytes` to `fd`: at `offset` when one is given, else at the file's position. Adds to `written`,
+// when given, every byte written, also those of a write that fails part-way.
 std::expected<void, std::string> write_all(int fd, std::span<const std::uint8_t> bytes,
-                                           std::optional<std::uint64_t> offset = std::nullopt);
+                                           std::optional<std::uint64_t> offset = std::nullopt,
+                                           std::uint64_t* written = nullptr);
 
 // Writes the pieces to `fd` at the file's position, in order.
 std::expected<void, std::string> write_all(int fd, const std::vector<std::span<const std::uint8_t>>& pieces);

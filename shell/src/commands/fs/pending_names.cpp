@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -29,6 +30,14 @@ PendingNames::Hold::add_append(int file, off_t length) {
     const Ticket ticket = owner_->next_++;
     owner_->records_.emplace(ticket, appended);
     return std::pair{ticket, std::move(appended)};
+}
+
+void PendingNames::AppendedFile::take_back() {
+    struct stat now {};
+    if (::fstat(file.get(), &now) == 0 && now.st_size >= length &&
+        static_cast<std::uint64_t>(now.st_size - length) == added) {
+        ::ftruncate(file.get(), length);
+    }
 }
 
 std::optional<PendingNames::Hold> PendingNames::hold() {
@@ -89,7 +98,7 @@ void PendingNames::end() {
             } else {
                 auto& appended = *std::get<Append>(record);
                 const std::lock_guard piece(appended.pieces);
-                ::ftruncate(appended.file.get(), appended.length);
+                appended.take_back();
             }
         });
     }

@@ -39,9 +39,15 @@ class PendingNames : public std::enable_shared_from_this<PendingNames> {
     // after.
     struct AppendedFile {
         AppendedFile(FileDescriptor held, off_t old_length) : file(std::move(held)), length(old_length) {}
+        // Cuts the file back to `length`, as long as the append's own bytes are still its last: when another
+        // writer has added to it since, cutting it back would take theirs too, and the file is left as it is.
+        // Under `pieces`.
+        void take_back();
+
         std::mutex pieces;
         FileDescriptor file;
-        off_t length;
+        off_t length;            // the file's length as the append was recorded, before its first byte
+        std::uint64_t added = 0; // the bytes the append has put in the file, under `pieces`
     };
 
     // Keeps the end out while it lives. What it records, the end takes back.

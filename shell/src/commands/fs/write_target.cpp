@@ -156,28 +156,28 @@ std::expected<std::optional<ExistingFile>, std::string> look_at_target(const Tar
 namespace {
 
 // Adds what `gathered` holds to the end of `file`, a piece at a time, each under the append's own lock
-// `pieces` (PendingNames::AppendedFile): the program's end comes between two pieces, never during one,
-// and no piece follows it, nor one once the page that asked for the append is gone. An append on a disk that
-// stands still so holds up no other write.
+// (PendingNames::AppendedFile), which counts the bytes added: the program's end comes between two pieces,
+// never during one, and no piece follows it, nor one once the page that asked for the append is gone. An
+// append on a disk that stands still so holds up no other write.
 std::expected<void, std::string> add_in_pieces(int gathered, int file, const PendingNames& names,
-                                               std::mutex& pieces) {
-    return read_in_pieces(gathered, [file, &names, &pieces](std::span<const std::uint8_t> piece) {
-        const std::lock_guard lock(pieces);
+                                               PendingNames::AppendedFile& appended) {
+    return read_in_pieces(gathered, [file, &names, &appended](std::span<const std::uint8_t> piece) {
+        const std::lock_guard lock(appended.pieces);
         if (names.stopped()) {
             return std::expected<void, std::string>(std::unexpected(system_error_text(ECANCELED)));
         }
-        return write_all(file, piece);
+        return write_all(file, piece, std::nullopt, &appended.added);
     });
 }
 
 // Adds the bytes to the end of the file and puts them on the disk before the answer. They are gathered in
 // memory first, then added in pieces (add_in_pieces). An append that cannot finish (a failed write or flush,
-// or the program's end meanwhile) is cut off again, so the file is as long as it was: by the append itself,
-// or by the end, through a descriptor of its own, once the append has let go of the file.
+// or the program's end meanwhile) is cut off again, so the file is as long as it was just before: by the
+// append itself, or by the end, through a descriptor of its own, once the append has let go of the file.
+// What another writer added meanwhile stays (PendingNames::AppendedFile::take_back).
 CommandResult append_to(const Target& target, ExistingFile& existing,
                         const std::shared_ptr<PendingNames>& names, const ByteFiller& fill) {
     const int file = existing.file.get();
-    const off_t length = existing.info.st_size;
     const auto ended = [&] {
         return std::unexpected(write_failure(target.path, system_error_text(ECANCELED)));
     };
@@ -197,7 +197,13 @@ CommandResult append_to(const Target& target, ExistingFile& existing,
     // Kept until the last hold below is let go.
     std::shared_ptr<PendingNames::AppendedFile> appended;
     if (auto hold = names->hold()) {
-        auto recorded = hold->add_append(file, length);
+        // Taken as the append is recorded: what another writer added while the bytes were gathered is not the
+        // append's to take back.
+        struct stat now {};
+        if (::fstat(file, &now) != 0) {
+            return std::unexpected(write_failure(target.path, system_error_text(errno)));
+        }
+        auto recorded = hold->add_append(file, now.st_size);
         if (!recorded) {
             return std::unexpected(write_failure(target.path, system_error_text(recorded.error())));
         }
@@ -205,7 +211,7 @@ CommandResult append_to(const Target& target, ExistingFile& existing,
     } else {
         return ended();
     }
-    auto added = add_in_pieces(gathered.get(), file, *names, appended->pieces);
+    auto added = add_in_pieces(gathered.get(), file, *names, *appended);
     if (added && ::fdatasync(file) != 0) {
         added = std::unexpected(system_error_text(errno));
     }
@@ -220,7 +226,8 @@ CommandResult append_to(const Target& target, ExistingFile& existing,
     }
     if (!added) {
         // Should even this fail, the refusal still says that the write did not complete.
-        ::ftruncate(file, length);
+        const std::lock_guard lock(appended->pieces);
+        appended->take_back();
         return std::unexpected(write_failure(target.path, added.error()));
     }
     return nlohmann::json(nullptr);
