@@ -7,7 +7,7 @@ import {
   type QueryKey,
   type QueryObserverResult,
 } from "@tanstack/react-query";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 
 import { markStaleAfter, queryKeys, type CacheChange } from "@/api/cache-keys";
 
@@ -155,5 +155,40 @@ describe("a change answered while its list loads", () => {
     expect(state.data).toBe(held);
     expect(state.isInvalidated).toBe(true);
     expect(state.fetchStatus).toBe("idle");
+  });
+});
+
+// The service announces each change of a batch as it works, often faster than the batch loads.
+describe("announcements of a batch arriving while it first loads", () => {
+  afterEach(() => notifyManager.setScheduler(defaultScheduler));
+
+  it("shows that first load, then the batch as loaded once more after the last of them", async () => {
+    notifyManager.setScheduler((notify) => notify());
+    const key = queryKeys.batches.one("b1");
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    const loads: ((data: string) => void)[] = [];
+    const observer = new QueryObserver(client, {
+      queryKey: key,
+      queryFn: () => new Promise<string>((resolve) => loads.push(resolve)),
+    });
+    const shown: (string | undefined)[] = [];
+    const stop = observer.subscribe((result) => shown.push(result.data));
+
+    const announce = () => markStaleAfter(client, { kind: "batch-update-event", batchId: "b1" });
+    const announced = [announce(), announce(), announce()];
+    expect(loads).toHaveLength(1);
+    loads[0]!("read while announced");
+    await vi.waitFor(() => expect(loads).toHaveLength(2));
+    expect(client.getQueryData(key)).toBe("read while announced");
+    loads[1]!("read after the announcements");
+    await Promise.all(announced);
+    stop();
+
+    expect(loads).toHaveLength(2);
+    // What the screen showed, in order.
+    expect([...new Set(shown.filter((data) => data !== undefined))]).toEqual([
+      "read while announced",
+      "read after the announcements",
+    ]);
   });
 });

@@ -102,18 +102,42 @@ export function staleKeysAfter(change: CacheChange): QueryKey[] {
 // starting another, and an unwatched one would count as fresh once it landed; so each is dropped here first. A
 // watched entry's load is dropped without a trace, as the new load takes its place at once (its screen keeps its
 // loading state or its rows meanwhile); an unwatched one goes back to what it held before that load.
+//
+// An announcement is no change of the user's, and announcements may come faster than an entry loads: dropping a
+// first load for each would leave its screen without the entry for as long as they come. A watched entry's first
+// load under way is kept instead, and once it has landed the entry loads once more, after every announcement
+// made meanwhile.
 export function markStaleAfter(client: QueryClient, change: CacheChange): Promise<void> {
   const keys = staleKeysAfter(change);
-  return notifyManager.batch(() => {
+  const followed: Query[] = [];
+  const reloaded = notifyManager.batch(() => {
     for (const queryKey of keys) {
       for (const query of client.getQueryCache().findAll({ queryKey })) {
         if (query.state.fetchStatus === "idle") continue;
-        void query.cancel(reloadsAtOnce(query) ? { silent: true } : { revert: true });
+        const reloads = reloadsAtOnce(query);
+        if (change.kind === "batch-update-event" && reloads && query.state.data === undefined) {
+          if (!awaitingFollowUp.has(query)) followed.push(query);
+          awaitingFollowUp.add(query);
+          continue;
+        }
+        void query.cancel(reloads ? { silent: true } : { revert: true });
       }
     }
-    return Promise.all(keys.map((queryKey) => client.invalidateQueries({ queryKey }))).then(() => undefined);
+    return Promise.all(keys.map((queryKey) => client.invalidateQueries({ queryKey })));
   });
+  // The kept first loads were joined, so they have landed by now.
+  return reloaded.then(() =>
+    Promise.all(
+      followed.map((query) => {
+        awaitingFollowUp.delete(query);
+        return client.invalidateQueries({ queryKey: query.queryKey, exact: true });
+      }),
+    ).then(() => undefined),
+  );
 }
+
+// Entries whose first load an announcement kept, each to load once more when it lands.
+const awaitingFollowUp = new WeakSet<Query>();
 
 // Whether marking the entry stale reloads it at once: the cache's own test for what it reloads.
 function reloadsAtOnce(query: Query): boolean {
