@@ -79,14 +79,6 @@ FolderVariables folder_variables(const FolderResolver& folders) {
         [](BaseFolder) { return true; });
 }
 
-FolderVariables given_folder_variables(const FolderResolver& folders) {
-    return variables_of(
-        [&folders](BaseFolder folder) {
-            return folders.resolve(folder).transform(
-                [](const std::string& path) { return normalize_lexically(path); });
-        },
-        [](BaseFolder) { return true; });
-}
 
 std::set<BaseFolder> folders_named_by(const CommandScopes& scopes) {
     std::set<BaseFolder> named;

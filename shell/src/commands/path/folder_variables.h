@@ -15,10 +15,6 @@ namespace tolvarin {
 // left out, so patterns naming it match nothing.
 FolderVariables folder_variables(const FolderResolver& folders);
 
-// The same variables with their folders' paths as resolved, no link followed: for judging a path by its
-// text alone.
-FolderVariables given_folder_variables(const FolderResolver& folders);
-
 // The base folders that the path patterns of the scopes begin with, by their variable. Following a folder's
 // links looks at the folder, and a folder may lie on a share that stands still: a call looks only at these.
 std::set<BaseFolder> folders_named_by(const CommandScopes& scopes);

@@ -19,7 +19,7 @@ struct FolderSnapshot {
     struct Folder {
         std::uint64_t take = 0;          // the take the look belonged to
         std::optional<std::string> path; // as resolved; nothing when this system does not supply the folder
-        std::string given;               // the same, lexically normal (given_folder_variables)
+        std::string given;               // the same, lexically normal: for judging a path by its text alone
         std::string real;                // the same with its links followed (folder_variables)
     };
     std::map<BaseFolder, Folder> folders; // only those looked at so far
