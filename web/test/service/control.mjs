@@ -30,6 +30,18 @@ export function createControl(store, channel) {
     answerNext({ status, body, statusText, headers, count = 1, method, path }) {
       store.overrides.push({ remaining: count, status, body, statusText, headers, method, path });
     },
+    /**
+     * From now on, the answers of API requests that match `method` and begin with `path` are held: each for `ms`
+     * milliseconds when given, else until `releaseAnswers`. The service still reads its data as the request arrives.
+     */
+    holdAnswers({ method, path, ms } = {}) {
+      store.holds.push({ method, path, ms });
+    },
+    /** Sends every held answer and holds none from now on. */
+    releaseAnswers() {
+      store.holds.length = 0;
+      for (const release of [...store.held]) release();
+    },
     expireTokens(options = {}) {
       expireTokens(store, options);
     },
@@ -86,6 +98,12 @@ export function handleControl(control, method, path, body) {
       return answer(204);
     case "POST /answer-next":
       control.answerNext(body);
+      return answer(204);
+    case "POST /hold-answers":
+      control.holdAnswers(body ?? {});
+      return answer(204);
+    case "POST /release-answers":
+      control.releaseAnswers();
       return answer(204);
     case "POST /expire-tokens":
       control.expireTokens(body ?? {});

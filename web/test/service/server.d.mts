@@ -13,8 +13,22 @@ export interface LoggedRequest {
   // The parsed JSON body, the parts of a multipart form (FormPart[]), the body text for other media types, or
   // null without a body.
   body: unknown;
-  // The status the double answered.
+  // The status the double answered, or answers once a held answer goes out.
   status: number;
+  // When the request arrived and when it ended (answered, or closed by the client), counted in the double's
+  // request events, so that requests can be ordered; `ended` is null while the request is under way.
+  received: number;
+  ended: number | null;
+  // Whether the client closed the request while its answer was held.
+  closedBeforeAnswer: boolean;
+}
+
+// Which answers the double holds back: those of requests of `method` whose path begins with `path`, each for
+// `ms` milliseconds, or until `releaseAnswers` without it.
+export interface AnswerHold {
+  method?: string;
+  path?: string;
+  ms?: number;
 }
 
 // One part of a multipart form as the double received it; the bytes are in base64.
@@ -62,6 +76,8 @@ export interface ServiceDouble {
   reset(): void;
   seed(data: SeedData): void;
   answerNext(rule: AnswerOverride): void;
+  holdAnswers(hold: AnswerHold): void;
+  releaseAnswers(): void;
   expireTokens(options?: { refresh?: boolean }): void;
   tokensFor(email: string): TokenPair;
   requests(): LoggedRequest[];

@@ -78,10 +78,12 @@ function send(request, response, { status, body, headers = {}, statusText }) {
   else response.end(JSON.stringify(body));
 }
 
+function matches(rule, method, path) {
+  return (!rule.method || rule.method === method) && (!rule.path || path.startsWith(rule.path));
+}
+
 function takeOverride(store, method, path) {
-  const index = store.overrides.findIndex(
-    (rule) => (!rule.method || rule.method === method) && (!rule.path || path.startsWith(rule.path)),
-  );
+  const index = store.overrides.findIndex((rule) => matches(rule, method, path));
   if (index < 0) return null;
   const rule = store.overrides[index];
   if (--rule.remaining <= 0) store.overrides.splice(index, 1);
@@ -99,7 +101,9 @@ function route(method, path) {
   return null;
 }
 
-function handleApi(store, request, path, query, body) {
+// The service reads what it holds as the request arrives; a held answer goes out later, or never when the client
+// closes the request first, which the log tells.
+async function handleApi(store, request, response, path, query, body) {
   const entry = {
     method: request.method,
     path,
@@ -108,13 +112,48 @@ function handleApi(store, request, path, query, body) {
     headers: { ...request.headers },
     body,
     status: 0,
+    received: ++store.events,
+    ended: null,
+    closedBeforeAnswer: false,
   };
   store.log.push(entry);
 
   const override = takeOverride(store, request.method, path);
   const outcome = override ?? answerApi(store, request, path, query, body);
   entry.status = outcome.status;
-  return outcome;
+  const hold = store.holds.find((rule) => matches(rule, request.method, path));
+  if (hold && !(await answerHeld(store, hold, response, entry))) return;
+  send(request, response, outcome);
+  entry.ended = ++store.events;
+}
+
+// Waits out a hold, for its time or until the test releases the held answers, and tells whether the answer is still
+// wanted: a client that closes the request meanwhile ends the wait, and is logged as the double sees the close. The
+// connection's end is read as it arrives, before the response learns of it, so that a close the client sent before
+// its next request is logged before that request arrives.
+function answerHeld(store, hold, response, entry) {
+  const socket = response.socket;
+  return new Promise((resolve) => {
+    const finish = (wanted) => {
+      clearTimeout(timer);
+      store.held.delete(release);
+      response.off("close", closed);
+      socket?.off("end", closed);
+      socket?.off("close", closed);
+      resolve(wanted);
+    };
+    const release = () => finish(true);
+    const closed = () => {
+      entry.closedBeforeAnswer = true;
+      entry.ended = ++store.events;
+      finish(false);
+    };
+    const timer = hold.ms === undefined ? undefined : setTimeout(release, hold.ms);
+    if (hold.ms === undefined) store.held.add(release);
+    response.once("close", closed);
+    socket?.once("end", closed);
+    socket?.once("close", closed);
+  });
 }
 
 function answerApi(store, request, path, query, body) {
@@ -153,7 +192,7 @@ export async function startService({ port = 47831, host = "127.0.0.1", seed } = 
       if (path.startsWith(CONTROL_PREFIX)) {
         send(request, response, handleControl(control, request.method, path.slice(CONTROL_PREFIX.length), body));
       } else if (path.startsWith(API_PREFIX + "/")) {
-        send(request, response, handleApi(store, request, path.slice(API_PREFIX.length), url.searchParams, body));
+        await handleApi(store, request, response, path.slice(API_PREFIX.length), url.searchParams, body);
       } else {
         send(request, response, { status: 404, body: { message: "Not Found", statusCode: 404 } });
       }

@@ -1,5 +1,5 @@
 // @vitest-environment node
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { WebSocket } from "ws";
 
 import { useServiceSuite } from "./service-suite";
@@ -191,6 +191,37 @@ describe("control", () => {
       { method: "GET", path: "/properties", search: "?page=1&limit=10", query: { page: "1", limit: "10" } },
     ]);
     expect(suite.service.requests()[0]?.headers["content-type"]).toBe("application/json");
+  });
+
+  it("holds answers until released or for their time, and logs a request its client closed meanwhile", async () => {
+    const { service } = suite;
+    const { accessToken: token } = service.tokensFor("admin@tolvarin.test");
+    const get = (path: string, signal?: AbortSignal) =>
+      fetch(service.apiBaseUrl + path, { headers: { Authorization: "Bearer " + token }, signal });
+    service.holdAnswers({ method: "GET", path: "/properties" });
+
+    const abandoned = new AbortController();
+    const closed = get("/properties", abandoned.signal).catch(() => "closed");
+    const held = get("/properties?page=1");
+    await vi.waitFor(() => expect(service.requests()).toHaveLength(2));
+    expect((await get("/auth/me")).status).toBe(200);
+    abandoned.abort();
+    await vi.waitFor(() => expect(service.requests()[0]?.ended).not.toBeNull());
+    service.releaseAnswers();
+    expect([await closed, (await held).status]).toEqual(["closed", 200]);
+
+    service.holdAnswers({ path: "/auth/me", ms: 50 });
+    expect((await get("/auth/me")).status).toBe(200);
+    const [first, second, unheld, timed] = service.requests();
+    expect([first, second, unheld, timed].map((request) => request?.closedBeforeAnswer)).toEqual([
+      true,
+      false,
+      false,
+      false,
+    ]);
+    // Arrivals and ends in the order the double saw them.
+    const events = [first!.received, second!.received, unheld!.received, unheld!.ended, first!.ended, second!.ended];
+    expect(events).toEqual([...events].sort((a, b) => a! - b!));
   });
 
   it("answers CORS preflights for any origin without logging them", async () => {

@@ -19,6 +19,12 @@ export function createStore() {
     /** @type {{ remaining: number, status: number, body?: unknown, statusText?: string,
      *   headers?: Record<string, string>, method?: string, path?: string }[]} */
     overrides: [],
+    /** @type {{ method?: string, path?: string, ms?: number }[]} */
+    holds: [],
+    /** @type {Set<() => void>} the answers held until `releaseAnswers` */
+    held: new Set(),
+    /** counts the double's request events (arrivals and ends), so a test can order them */
+    events: 0,
     nextId: 1,
   };
 }
@@ -47,4 +53,6 @@ export function resetStore(/** @type {Store} */ store) {
   store.refreshTokens.clear();
   store.log.length = 0;
   store.overrides.length = 0;
+  store.holds.length = 0;
+  for (const release of [...store.held]) release();
 }
