@@ -42,12 +42,17 @@ const readCurrentUser = orEmpty(
   record<CurrentUser>({ roles: list(text), email: textOrEmpty, propertyId: text }, { roles: [], email: "" }),
 );
 
-export async function getMe(): Promise<CurrentUser> {
-  return readCurrentUser(await apiGet<unknown>("/auth/me"));
+export async function getMe(signal?: AbortSignal): Promise<CurrentUser> {
+  return readCurrentUser(await apiGet<unknown>("/auth/me", signal));
 }
 
 export function useCurrentUser() {
-  return useQuery({ queryKey: queryKeys.currentUser, queryFn: getMe, staleTime: 60_000, retry: false });
+  return useQuery({
+    queryKey: queryKeys.currentUser,
+    queryFn: ({ signal }) => getMe(signal),
+    staleTime: 60_000,
+    retry: false,
+  });
 }
 
 // The sign-in counts as finished only once the watched current user has reloaded, so a busy button stays busy

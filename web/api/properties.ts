@@ -65,13 +65,16 @@ export function propertyOptions(properties: PagedResult<Property> | undefined) {
   return properties?.data.map((property) => ({ value: property.id, label: property.name }));
 }
 
-export async function listProperties(params: PropertyListParams): Promise<PagedResult<Property>> {
-  return readPropertyPage(await apiGet<unknown>(listPath("properties", params, ["search", "isActive"])));
+export async function listProperties(
+  params: PropertyListParams,
+  signal?: AbortSignal,
+): Promise<PagedResult<Property>> {
+  return readPropertyPage(await apiGet<unknown>(listPath("properties", params, ["search", "isActive"]), signal));
 }
 
 // Null when the answer is no record: a screen must not take it for a property without settings or rules.
-export async function getProperty(id: string): Promise<Property | null> {
-  return readProperty(await apiGet<unknown>("/properties/" + pathSegment(id)));
+export async function getProperty(id: string, signal?: AbortSignal): Promise<Property | null> {
+  return readProperty(await apiGet<unknown>("/properties/" + pathSegment(id), signal));
 }
 
 export function createProperty(body: PropertyBody): Promise<unknown> {
@@ -99,7 +102,7 @@ export function deletePropertyPermanently(id: string): Promise<unknown> {
 export function useProperties(params: PropertyListParams) {
   return useQuery({
     queryKey: queryKeys.properties.list(params),
-    queryFn: () => listProperties(params),
+    queryFn: ({ signal }) => listProperties(params, signal),
     ...KEEPS_READ_RECORDS,
   });
 }
@@ -110,7 +113,11 @@ export function usePropertyListLoads(params: PropertyListParams) {
 }
 
 export function useProperty(id: string) {
-  return useQuery({ queryKey: queryKeys.properties.one(id), queryFn: () => getProperty(id), enabled: id !== "" });
+  return useQuery({
+    queryKey: queryKeys.properties.one(id),
+    queryFn: ({ signal }) => getProperty(id, signal),
+    enabled: id !== "",
+  });
 }
 
 // Property mutations return before the lists have reloaded, so the caller's notification is not held up.

@@ -212,6 +212,52 @@ describe("token renewal on a 401", () => {
   });
 });
 
+// The cache abandons a load it no longer wants (a newer one takes its place, or no screen shows it any more).
+describe("a load abandoned by its cache", () => {
+  it("ends its request, and fails as abandoned rather than as a connection failure", async () => {
+    const calls = stubFetch(() => new Promise<Response>(() => {}));
+    const abandon = new AbortController();
+
+    const load = apiGet("/batches/b1", abandon.signal).catch((reason: unknown) => reason);
+    await vi.waitFor(() => expect(calls).toHaveLength(1));
+    abandon.abort();
+
+    expect(calls[0]?.signal?.aborted).toBe(true);
+    const failure = await load;
+    expect(failure).not.toBeInstanceOf(ApiError);
+    expect(failure).toMatchObject({ name: "AbortError" });
+  });
+
+  it.each([
+    { case: "alone", others: [] },
+    { case: "beside another expired request", others: ["/b"] },
+  ])("leaves the renewal it waits on $case to finish, and is not repeated", async ({ others }) => {
+    localStorage.setItem("tolvar_access_token", "old-access");
+    localStorage.setItem("tolvar_refresh_token", "old-refresh");
+    window.location.hash = "/batches";
+    const renewal = deferred<Response>();
+    const calls = stubFetch((call) => {
+      if (call.path === REFRESH_PATH) return renewal.promise;
+      if (call.headers.get("Authorization") === "Bearer old-access") return emptyResponse(401, "Unauthorized");
+      return jsonResponse(200, { path: call.path });
+    });
+    const abandon = new AbortController();
+
+    const load = apiGet("/a", abandon.signal).catch((reason: unknown) => reason);
+    const answers = Promise.all(others.map((path) => apiGet(path)));
+    await vi.waitFor(() => expect(refreshCalls(calls)).toHaveLength(1));
+    abandon.abort();
+    renewal.resolve(jsonResponse(200, { accessToken: "new-access", refreshToken: "new-refresh" }));
+
+    expect(await load).toMatchObject({ name: "AbortError" });
+    await expect(answers).resolves.toEqual(others.map((path) => ({ path })));
+    expect(refreshCalls(calls)[0]?.signal?.aborted).toBe(false);
+    await vi.waitFor(() => expect(tokenStorage.getAccessToken()).toBe("new-access"));
+    expect(calls.filter((call) => call.path === "/a")).toHaveLength(1);
+    expect(window.location.hash).toBe("#/batches");
+  });
+});
+
 describe("a renewal across sign-out and sign-in", () => {
   const USER_B = { accessToken: "b-access", refreshToken: "b-refresh" };
   const RENEWED_A = { accessToken: "a-new", refreshToken: "a-new-refresh" };

@@ -7,6 +7,7 @@ export interface RequestOptions {
   method?: string;
   body?: string;
   headers?: Record<string, string>;
+  signal?: AbortSignal;
 }
 
 async function errorMessage(response: Response): Promise<string> {
@@ -28,6 +29,8 @@ async function errorMessage(response: Response): Promise<string> {
 // with renewal not allowed, so the repeat reads and sends the new token and cannot renew again.
 // A call whose session ended meanwhile (signed out, or another sign-in) fails as signed out: it neither renews
 // nor repeats with the next session's token, and it leaves that session's tokens and the address alone.
+// A call ended by its `signal` while it waits for the renewal goes no further: it neither repeats nor ends the
+// session, and the renewal goes on for every other call that waits on it.
 export async function apiRequest<T>(path: string, options: RequestOptions = {}, allowRenewal = true): Promise<T> {
   const session = currentSession();
   const response = await sendToService(path, {
@@ -35,10 +38,12 @@ export async function apiRequest<T>(path: string, options: RequestOptions = {}, 
     body: options.body,
     json: true,
     headers: options.headers,
+    signal: options.signal,
   });
 
   if (response.status === 401 && allowRenewal) {
     const outcome = session === currentSession() ? await awaitSharedRenewal() : "ended";
+    options.signal?.throwIfAborted();
     if (outcome === "ended" || session !== currentSession()) throw new ApiError(401, SESSION_EXPIRED_MESSAGE);
     if (outcome === "renewed") return apiRequest<T>(path, options, false);
     endExpiredSession();
@@ -54,8 +59,9 @@ function withBody(method: string, body: unknown): RequestOptions {
   return body === undefined ? { method } : { method, body: JSON.stringify(body) };
 }
 
-export function apiGet<T>(path: string): Promise<T> {
-  return apiRequest<T>(path);
+// A load passes the cache's signal, so that a load the cache abandons ends at the service too.
+export function apiGet<T>(path: string, signal?: AbortSignal): Promise<T> {
+  return apiRequest<T>(path, { signal });
 }
 
 export function apiPost<T>(path: string, body?: unknown): Promise<T> {

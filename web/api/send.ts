@@ -9,10 +9,13 @@ export interface SendOptions {
   // browser, which writes it with its boundary.
   json: boolean;
   headers?: Record<string, string>;
+  // Ends the call, as the cache does with a load it no longer wants.
+  signal?: AbortSignal;
 }
 
 // Sends one call to the service with the stored bearer token, if any. A call that gets no answer at all
-// becomes the connection error; every answer, whatever its status, is the caller's to read.
+// becomes the connection error, unless its caller ended it: it then fails as ended (the signal's reason), which no
+// screen tells. Every answer, whatever its status, is the caller's to read.
 export async function sendToService(path: string, options: SendOptions): Promise<Response> {
   const headers: Record<string, string> = options.json ? { "Content-Type": "application/json" } : {};
   const accessToken = tokenStorage.getAccessToken();
@@ -22,8 +25,10 @@ export async function sendToService(path: string, options: SendOptions): Promise
       method: options.method,
       headers: { ...headers, ...options.headers },
       body: options.body,
+      signal: options.signal,
     });
   } catch {
+    options.signal?.throwIfAborted();
     throw new ApiError(0, CONNECTION_FAILED_MESSAGE);
   }
 }

@@ -72,7 +72,10 @@ describe("query defaults", () => {
     const calls = stubFetch(() => jsonResponse(200, { roles: ["admin"], email: "a@x.test", propertyId: null }));
     const requests = () => vi.mocked(listBatches).mock.calls.length + calls.length;
 
-    c.mount().unmount();
+    // A load whose screen goes before it lands is ended, so the first screen stays until its answer is in.
+    const first = c.mount();
+    await pass(0);
+    first.unmount();
     await pass(c.fresh - 1000);
     const early = c.mount();
     await pass(0);

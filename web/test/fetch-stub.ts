@@ -9,24 +9,34 @@ export interface RecordedCall {
   path: string;
   headers: Headers;
   body: RequestInit["body"];
+  signal: AbortSignal | undefined;
 }
 
 // What a handler answers: a response, a thrown network failure, or either later.
 export type FetchHandler = (call: RecordedCall) => Response | Promise<Response>;
 
-// Replaces the global fetch for one test (vitest restores it afterwards) and records every call.
+// Replaces the global fetch for one test (vitest restores it afterwards) and records every call. As the real
+// fetch, a call whose signal is aborted before its answer fails with the signal's reason.
 export function stubFetch(handler: FetchHandler): RecordedCall[] {
   const calls: RecordedCall[] = [];
   const fake = async (input: RequestInfo | URL, init: RequestInit = {}) => {
     const url = String(input);
+    const signal = init.signal ?? undefined;
     const call: RecordedCall = {
       method: init.method ?? "GET",
       path: url.startsWith(TEST_API_BASE_URL) ? url.slice(TEST_API_BASE_URL.length) : url,
       headers: new Headers(init.headers),
       body: init.body,
+      signal,
     };
     calls.push(call);
-    return handler(call);
+    signal?.throwIfAborted();
+    const answer = (async () => handler(call))();
+    if (!signal) return answer;
+    return new Promise<Response>((resolve, reject) => {
+      signal.addEventListener("abort", () => reject(signal.reason as Error));
+      answer.then(resolve, reject);
+    });
   };
   vi.stubGlobal("fetch", vi.fn(fake));
   return calls;

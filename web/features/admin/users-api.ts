@@ -64,8 +64,8 @@ export interface UserListParams extends PageParams {
   isActive?: boolean;
 }
 
-export async function listUsers(params: UserListParams = {}): Promise<PagedResult<User>> {
-  return readUserPage(await apiGet<unknown>(listPath("users", params, ["role", "propertyId", "isActive"])));
+export async function listUsers(params: UserListParams = {}, signal?: AbortSignal): Promise<PagedResult<User>> {
+  return readUserPage(await apiGet<unknown>(listPath("users", params, ["role", "propertyId", "isActive"]), signal));
 }
 
 export function createUser(values: UserFormValues): Promise<unknown> {
@@ -91,8 +91,8 @@ export function deleteUserPermanently(id: string): Promise<unknown> {
 }
 
 // A plain list, not paged.
-export async function listUserProperties(userId: string): Promise<Property[]> {
-  return readAssignments(await apiGet<unknown>("/users/" + pathSegment(userId) + "/properties"));
+export async function listUserProperties(userId: string, signal?: AbortSignal): Promise<Property[]> {
+  return readAssignments(await apiGet<unknown>("/users/" + pathSegment(userId) + "/properties", signal));
 }
 
 export function assignUserProperty(userId: string, propertyId: string): Promise<unknown> {
@@ -104,7 +104,11 @@ export function unassignUserProperty(userId: string, propertyId: string): Promis
 }
 
 export function useUsers(params: UserListParams) {
-  return useQuery({ queryKey: queryKeys.users.list(params), queryFn: () => listUsers(params), ...KEEPS_READ_RECORDS });
+  return useQuery({
+    queryKey: queryKeys.users.list(params),
+    queryFn: ({ signal }) => listUsers(params, signal),
+    ...KEEPS_READ_RECORDS,
+  });
 }
 
 // Reads what the list of these parameters has loaded, for the guard of its rows' buttons.
@@ -115,7 +119,7 @@ export function useUserListLoads(params: UserListParams) {
 export function useUserProperties(userId: string) {
   return useQuery({
     queryKey: queryKeys.userProperties(userId),
-    queryFn: () => listUserProperties(userId),
+    queryFn: ({ signal }) => listUserProperties(userId, signal),
     enabled: userId !== "",
   });
 }

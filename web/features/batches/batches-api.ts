@@ -82,12 +82,12 @@ export interface UploadedBatchItems {
   count: number;
 }
 
-export async function listBatches(params: BatchListParams = {}): Promise<PagedResult<Batch>> {
-  return readBatchPage(await apiGet<unknown>(listPath("batches", params, ["status", "propertyId"])));
+export async function listBatches(params: BatchListParams = {}, signal?: AbortSignal): Promise<PagedResult<Batch>> {
+  return readBatchPage(await apiGet<unknown>(listPath("batches", params, ["status", "propertyId"]), signal));
 }
 
-export async function getBatch(id: string): Promise<Batch> {
-  return orEmpty(readBatch)(await apiGet<unknown>("/batches/" + pathSegment(id)));
+export async function getBatch(id: string, signal?: AbortSignal): Promise<Batch> {
+  return orEmpty(readBatch)(await apiGet<unknown>("/batches/" + pathSegment(id), signal));
 }
 
 const readCreatedBatch = orEmpty(record<CreatedBatch>({ id: textOrEmpty }, { id: "" }));
@@ -113,7 +113,7 @@ export function bulkDeleteBatches(ids: readonly string[]): Promise<unknown> {
 }
 
 export function useBatches(params: BatchListParams) {
-  return useQuery({ queryKey: queryKeys.batches.list(params), queryFn: () => listBatches(params) });
+  return useQuery({ queryKey: queryKeys.batches.list(params), queryFn: ({ signal }) => listBatches(params, signal) });
 }
 
 export type BatchQueryOptions = Omit<UseQueryOptions<Batch>, "queryKey" | "queryFn">;
@@ -122,7 +122,7 @@ export type BatchQueryOptions = Omit<UseQueryOptions<Batch>, "queryKey" | "query
 export function useBatch(id: string, options: BatchQueryOptions = {}) {
   return useQuery({
     queryKey: queryKeys.batches.one(id),
-    queryFn: () => getBatch(id),
+    queryFn: ({ signal }) => getBatch(id, signal),
     enabled: id !== "",
     ...options,
   });

@@ -12,7 +12,7 @@ export const RECENT_PAGE_SIZE = 100;
 export function useDashboardStats() {
   return useQuery({
     queryKey: queryKeys.dashboard.stats,
-    queryFn: () => listBatches({ limit: STATS_PAGE_SIZE }),
+    queryFn: ({ signal }) => listBatches({ limit: STATS_PAGE_SIZE }, signal),
     select: (answer) => buildDashboardStats(answer.data),
   });
 }
@@ -20,7 +20,7 @@ export function useDashboardStats() {
 export function useDashboardBatches(pageSize: number) {
   return useQuery({
     queryKey: queryKeys.dashboard.batches(pageSize),
-    queryFn: () => listBatches({ limit: pageSize }),
+    queryFn: ({ signal }) => listBatches({ limit: pageSize }, signal),
     select: (answer) => answer.data,
   });
 }

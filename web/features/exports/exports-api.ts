@@ -31,12 +31,15 @@ export interface ExportListParams extends PageParams {
   propertyId?: string;
 }
 
-export async function listExports(params: ExportListParams = {}): Promise<PagedResult<ExportRecord>> {
-  return readExportPage(await apiGet<unknown>(listPath("exports", params, ["propertyId"])));
+export async function listExports(
+  params: ExportListParams = {},
+  signal?: AbortSignal,
+): Promise<PagedResult<ExportRecord>> {
+  return readExportPage(await apiGet<unknown>(listPath("exports", params, ["propertyId"]), signal));
 }
 
 export function useExports(params: ExportListParams) {
-  return useQuery({ queryKey: queryKeys.exports.list(params), queryFn: () => listExports(params) });
+  return useQuery({ queryKey: queryKeys.exports.list(params), queryFn: ({ signal }) => listExports(params, signal) });
 }
 
 // Screens start it through `useScreenExport`, which adds their own steps only while they are still shown, whereas

@@ -134,12 +134,17 @@ export interface MailItemListParams extends PageParams {
   batchId?: string;
 }
 
-export async function listMailItems(params: MailItemListParams = {}): Promise<PagedResult<MailItem>> {
-  return readMailItemPage(await apiGet<unknown>(listPath("mail-items", params, ["status", "propertyId", "batchId"])));
+export async function listMailItems(
+  params: MailItemListParams = {},
+  signal?: AbortSignal,
+): Promise<PagedResult<MailItem>> {
+  return readMailItemPage(
+    await apiGet<unknown>(listPath("mail-items", params, ["status", "propertyId", "batchId"]), signal),
+  );
 }
 
-export async function getMailItem(id: string): Promise<MailItem> {
-  return orEmpty(readMailItem)(await apiGet<unknown>("/mail-items/" + pathSegment(id)));
+export async function getMailItem(id: string, signal?: AbortSignal): Promise<MailItem> {
+  return orEmpty(readMailItem)(await apiGet<unknown>("/mail-items/" + pathSegment(id), signal));
 }
 
 export function deleteMailItem(id: string): Promise<unknown> {
@@ -163,12 +168,19 @@ export async function fetchMailItemImage(id: string): Promise<Blob> {
 }
 
 export function useMailItems(params: MailItemListParams) {
-  return useQuery({ queryKey: queryKeys.mailItems.list(params), queryFn: () => listMailItems(params) });
+  return useQuery({
+    queryKey: queryKeys.mailItems.list(params),
+    queryFn: ({ signal }) => listMailItems(params, signal),
+  });
 }
 
 // Shared by every screen that shows one item, so moving between them needs no new request while it is fresh.
 export function useMailItem(id: string) {
-  return useQuery({ queryKey: queryKeys.mailItems.one(id), queryFn: () => getMailItem(id), enabled: id !== "" });
+  return useQuery({
+    queryKey: queryKeys.mailItems.one(id),
+    queryFn: ({ signal }) => getMailItem(id, signal),
+    enabled: id !== "",
+  });
 }
 
 // The screens show their own notifications; the lists reload without holding up the caller.

@@ -23,8 +23,11 @@ export type ReviewDecision =
 // The client sends no status filter: what the service answers is the queue.
 const readQueuePage = paged<ReviewQueueItem>(readMailItem as (sent: unknown) => ReviewQueueItem | null);
 
-export async function listReviewQueue(params: ReviewQueueParams): Promise<PagedResult<ReviewQueueItem>> {
-  return readQueuePage(await apiGet<unknown>(listPath("review", params, ["propertyId"])));
+export async function listReviewQueue(
+  params: ReviewQueueParams,
+  signal?: AbortSignal,
+): Promise<PagedResult<ReviewQueueItem>> {
+  return readQueuePage(await apiGet<unknown>(listPath("review", params, ["propertyId"]), signal));
 }
 
 // The answer is not read: the screens reload what they show instead.
@@ -33,7 +36,10 @@ export function submitReviewDecision(id: string, body: ReviewDecision): Promise<
 }
 
 export function useReviewQueue(params: ReviewQueueParams) {
-  return useQuery({ queryKey: queryKeys.review.list(params), queryFn: () => listReviewQueue(params) });
+  return useQuery({
+    queryKey: queryKeys.review.list(params),
+    queryFn: ({ signal }) => listReviewQueue(params, signal),
+  });
 }
 
 // A decision changes the queue, the item and its batch's counters at once. The reloads are not awaited: the

@@ -44,10 +44,10 @@ const readEntryPage = paged(
   ),
 );
 
-export async function listEntries(params: EntryListParams): Promise<PagedResult<Entry>> {
-  return readEntryPage(await apiGet<unknown>(listPath("entries", params, ["propertyId", "status"])));
+export async function listEntries(params: EntryListParams, signal?: AbortSignal): Promise<PagedResult<Entry>> {
+  return readEntryPage(await apiGet<unknown>(listPath("entries", params, ["propertyId", "status"]), signal));
 }
 
 export function useEntries(params: EntryListParams) {
-  return useQuery({ queryKey: queryKeys.entries.list(params), queryFn: () => listEntries(params) });
+  return useQuery({ queryKey: queryKeys.entries.list(params), queryFn: ({ signal }) => listEntries(params, signal) });
 }

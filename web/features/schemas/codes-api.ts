@@ -36,8 +36,8 @@ export interface CodeUpload {
   codes: string[];
 }
 
-export async function listCodes(params: CodeListParams): Promise<PagedResult<EntryCode>> {
-  return readCodePage(await apiGet<unknown>(listPath("codes", params, ["propertyId", "search"])));
+export async function listCodes(params: CodeListParams, signal?: AbortSignal): Promise<PagedResult<EntryCode>> {
+  return readCodePage(await apiGet<unknown>(listPath("codes", params, ["propertyId", "search"]), signal));
 }
 
 export function uploadCodes({ propertyId, codes }: CodeUpload): Promise<unknown> {
@@ -49,7 +49,7 @@ export function deleteCode(id: string): Promise<unknown> {
 }
 
 export function useCodes(params: CodeListParams) {
-  return useQuery({ queryKey: queryKeys.codes.list(params), queryFn: () => listCodes(params) });
+  return useQuery({ queryKey: queryKeys.codes.list(params), queryFn: ({ signal }) => listCodes(params, signal) });
 }
 
 // Reads what the list of these parameters has loaded, for the guard of its rows' buttons.

@@ -77,8 +77,8 @@ const readSchema = orEmpty(
 );
 
 // Answers 404 when the property has no schema. A schema sent without a list of fields (null above all) has none.
-export async function getSchema(propertyId: string): Promise<Schema> {
-  return readSchema(await apiGet<unknown>(schemaPath(propertyId)));
+export async function getSchema(propertyId: string, signal?: AbortSignal): Promise<Schema> {
+  return readSchema(await apiGet<unknown>(schemaPath(propertyId), signal));
 }
 
 export function createSchema(propertyId: string, name: string): Promise<unknown> {
@@ -117,7 +117,7 @@ export function retrySchemaQuery(failureCount: number, error: Error): boolean {
 export function useSchema(propertyId: string) {
   return useQuery({
     queryKey: queryKeys.schema(propertyId),
-    queryFn: () => getSchema(propertyId),
+    queryFn: ({ signal }) => getSchema(propertyId, signal),
     enabled: propertyId !== "",
     retry: retrySchemaQuery,
     retryDelay: (failures) => Math.min(1000 * 2 ** failures, 30_000),
