@@ -192,3 +192,150 @@ describe("announcements of a batch arriving while it first loads", () => {
     ]);
   });
 });
+
+// A batch on screen, loaded once, and the loads that announcements and the screen's interval start after that.
+describe("announcements of a batch while it reloads", () => {
+  const KEY = queryKeys.batches.one("b1");
+
+  interface Load {
+    signal: AbortSignal;
+    resolve: (data: string) => void;
+    reject: (error: Error) => void;
+    settled: boolean;
+  }
+
+  async function batchOnScreen() {
+    notifyManager.setScheduler((notify) => notify());
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    const loads: Load[] = [];
+    const observer = new QueryObserver(client, {
+      queryKey: KEY,
+      queryFn: ({ signal }) =>
+        new Promise<string>((resolve, reject) => {
+          const load: Load = {
+            signal,
+            resolve: (data) => ((load.settled = true), resolve(data)),
+            reject: (error) => ((load.settled = true), reject(error)),
+            settled: false,
+          };
+          loads.push(load);
+        }),
+    });
+    const shown: string[] = [];
+    const stop = observer.subscribe((result) => {
+      if (result.data !== undefined && shown.at(-1) !== result.data) shown.push(result.data);
+    });
+    const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+    await settle();
+    loads[0]!.resolve("first");
+    await settle();
+    // Loads neither answered nor abandoned.
+    const underWay = () => loads.filter((load) => !load.settled && !load.signal.aborted);
+    return {
+      client,
+      loads,
+      shown,
+      underWay,
+      settle,
+      announce: () => void markStaleAfter(client, { kind: "batch-update-event", batchId: "b1" }),
+      // The interval's tick: the cache joins a load under way.
+      tick: () => void observer.refetch({ cancelRefetch: false }),
+      stop,
+    };
+  }
+
+  afterEach(() => notifyManager.setScheduler(defaultScheduler));
+
+  it("abandons a reload for a fresh one, whose answer alone is shown", async () => {
+    const screen = await batchOnScreen();
+    screen.tick();
+    await screen.settle();
+    screen.announce();
+    await screen.settle();
+
+    const [, abandoned, fresh] = screen.loads;
+    expect(screen.loads).toHaveLength(3);
+    expect(abandoned!.signal.aborted).toBe(true);
+    expect(screen.underWay()).toEqual([fresh]);
+    abandoned!.resolve("read before the announcement");
+    fresh!.resolve("read after the announcement");
+    await screen.settle();
+    screen.stop();
+    expect(screen.shown).toEqual(["first", "read after the announcement"]);
+  });
+
+  it.each([
+    { end: "answers", finish: (load: Load) => load.resolve("read while announced") },
+    { end: "fails", finish: (load: Load) => load.reject(new Error("Internal server error")) },
+  ])("keeps the fresh load; what is announced meanwhile brings one load after it $end", async ({ finish }) => {
+    const screen = await batchOnScreen();
+    screen.announce();
+    await screen.settle();
+    screen.announce();
+    await screen.settle();
+    const fresh = screen.loads[2]!;
+
+    for (let more = 0; more < 3; more++) {
+      screen.announce();
+      screen.tick();
+      await screen.settle();
+    }
+    expect(screen.loads).toHaveLength(3);
+    expect(fresh.signal.aborted).toBe(false);
+    finish(fresh);
+    await screen.settle();
+    expect(screen.loads).toHaveLength(4);
+    screen.loads[3]!.resolve("read after the announcements");
+    await screen.settle();
+    screen.stop();
+    expect(screen.shown.at(-1)).toBe("read after the announcements");
+  });
+
+  it("adds no load for a tick while one is under way", async () => {
+    const screen = await batchOnScreen();
+    screen.announce();
+    screen.tick();
+    await screen.settle();
+    screen.tick();
+    await screen.settle();
+    screen.stop();
+
+    expect(screen.loads).toHaveLength(2);
+  });
+
+  // Announcements come at every step; a load takes LOAD_STEPS steps at the service.
+  it("shows a new state at least once every two load times under a stream that never pauses", async () => {
+    const LOAD_STEPS = 3;
+    const STEPS = 40;
+    const screen = await batchOnScreen();
+    const begun = new Map<Load, number>();
+    const landed: { step: number; data: string }[] = [];
+    let step = 0;
+    const advance = async (announcing: boolean) => {
+      step++;
+      if (announcing) screen.announce();
+      await screen.settle();
+      expect(screen.underWay().length).toBeLessThanOrEqual(1);
+      for (const load of screen.underWay()) {
+        if (!begun.has(load)) begun.set(load, step);
+        if (step - begun.get(load)! === LOAD_STEPS) {
+          load.resolve("begun at " + begun.get(load));
+          landed.push({ step, data: "begun at " + begun.get(load) });
+        }
+      }
+      await screen.settle();
+    };
+
+    while (step < STEPS) await advance(true);
+    const lastAnnounced = step;
+    while (screen.underWay().length > 0) await advance(false);
+    screen.stop();
+
+    const landings = [0, ...landed.map((landing) => landing.step)];
+    const gaps = landings.slice(1).map((at, index) => at - landings[index]!);
+    expect(Math.max(...gaps)).toBeLessThanOrEqual(2 * LOAD_STEPS);
+    // The last state shown was read by a load that began after the last announcement.
+    const lastShown = screen.shown.at(-1)!;
+    expect(Number(lastShown.slice("begun at ".length))).toBeGreaterThanOrEqual(lastAnnounced);
+  });
+});

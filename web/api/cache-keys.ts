@@ -99,45 +99,71 @@ export function staleKeysAfter(change: CacheChange): QueryKey[] {
 //
 // A load under way at the answer may have been read by the service before the change: it must not land as the
 // entry's new state. The cache would hand a watched entry that has no answer yet that very load instead of
-// starting another, and an unwatched one would count as fresh once it landed; so each is dropped here first. A
-// watched entry's load is dropped without a trace, as the new load takes its place at once (its screen keeps its
-// loading state or its rows meanwhile); an unwatched one goes back to what it held before that load.
-//
-// An announcement is no change of the user's, and announcements may come faster than an entry loads: dropping a
-// first load for each would leave its screen without the entry for as long as they come. A watched entry's first
-// load under way is kept instead, and once it has landed the entry loads once more, after every announcement
-// made meanwhile.
+// starting another, and an unwatched one would count as fresh once it landed; so each is dropped here first, and
+// its request ended. A watched entry's load is dropped without a trace, as the new load takes its place at once
+// (its screen keeps its loading state or its rows meanwhile); an unwatched one goes back to what it held before
+// that load.
 export function markStaleAfter(client: QueryClient, change: CacheChange): Promise<void> {
-  const keys = staleKeysAfter(change);
-  const followed: Query[] = [];
-  const reloaded = notifyManager.batch(() => {
-    for (const queryKey of keys) {
-      for (const query of client.getQueryCache().findAll({ queryKey })) {
-        if (query.state.fetchStatus === "idle") continue;
-        const reloads = reloadsAtOnce(query);
-        if (change.kind === "batch-update-event" && reloads && query.state.data === undefined) {
-          if (!awaitingFollowUp.has(query)) followed.push(query);
-          awaitingFollowUp.add(query);
-          continue;
-        }
-        void query.cancel(reloads ? { silent: true } : { revert: true });
-      }
-    }
-    return Promise.all(keys.map((queryKey) => client.invalidateQueries({ queryKey })));
-  });
-  // The kept first loads were joined, so they have landed by now.
-  return reloaded.then(() =>
-    Promise.all(
-      followed.map((query) => {
-        awaitingFollowUp.delete(query);
-        return client.invalidateQueries({ queryKey: query.queryKey, exact: true });
-      }),
-    ).then(() => undefined),
+  const reload = change.kind === "batch-update-event" ? reloadAfterAnnouncement : reloadAfterChange;
+  const reloaded = notifyManager.batch(() =>
+    staleKeysAfter(change).flatMap((queryKey) =>
+      client
+        .getQueryCache()
+        .findAll({ queryKey })
+        .map((query) => reload(client, query)),
+    ),
   );
+  return Promise.all(reloaded).then(() => undefined);
 }
 
-// Entries whose first load an announcement kept, each to load once more when it lands.
-const awaitingFollowUp = new WeakSet<Query>();
+function reloadAfterChange(client: QueryClient, query: Query): Promise<void> {
+  if (query.state.fetchStatus !== "idle") void query.cancel(reloadsAtOnce(query) ? { silent: true } : { revert: true });
+  return markStale(client, query);
+}
+
+// An announcement is no change of the user's, and the service announces every step of its work, often faster than
+// the entry loads. Dropping each load under way for a fresh one would leave the screen on what it showed before for
+// as long as the announcements come. So a reload under way is dropped for a fresh one only when it is an ordinary
+// reload; the fresh one, and a first load, are kept, and whatever is announced while they run brings exactly one
+// more load once they have landed, answered or failed. A new state is so shown at least once every two load times,
+// the last one read after the last announcement, and one request at most is under way for the entry.
+function reloadAfterAnnouncement(client: QueryClient, query: Query): Promise<void> {
+  const loading = query.promise;
+  if (query.state.fetchStatus === "idle" || !loading || !reloadsAtOnce(query)) return reloadAfterChange(client, query);
+  if (query.state.data === undefined || keptLoads.has(loading)) return followUp(client, query, loading);
+  const reloaded = reloadAfterChange(client, query);
+  if (query.promise) keptLoads.add(query.promise);
+  return reloaded;
+}
+
+// The loads an announcement started in place of a dropped one: no later announcement drops them.
+const keptLoads = new WeakSet<Promise<unknown>>();
+
+// The one load owed to each entry whose kept load is under way, settling once it has landed.
+const followUps = new WeakMap<Query, Promise<void>>();
+
+function followUp(client: QueryClient, query: Query, loading: Promise<unknown>): Promise<void> {
+  let owed = followUps.get(query);
+  if (!owed) {
+    owed = loading
+      .then(
+        () => undefined,
+        () => undefined,
+      )
+      .then(() => {
+        followUps.delete(query);
+        return markStale(client, query);
+      });
+    followUps.set(query, owed);
+  }
+  return owed;
+}
+
+// Reloads the entry at once when a screen shows it, and leaves it stale for the next screen otherwise; a reload of
+// an entry with data that is under way is dropped for it.
+function markStale(client: QueryClient, query: Query): Promise<void> {
+  return client.invalidateQueries({ queryKey: query.queryKey, exact: true });
+}
 
 // Whether marking the entry stale reloads it at once: the cache's own test for what it reloads.
 function reloadsAtOnce(query: Query): boolean {

@@ -99,9 +99,10 @@ function ItemRows({ batch, loading }: { batch: Batch | undefined; loading: boole
 
 // Two ways keep the screen current while the service works: the update channel announces each change of this
 // batch, and while the batch is still uploading or processing it is reloaded on a timer as well, in case an
-// announcement is missed. Both reload the one cache entry: a tick while a load is under way adds none, and an
-// announcement drops a reload under way, which may have been read before the change, for one that begins after it
-// (a first load under way is kept, and followed by another).
+// announcement is missed. Both reload the one cache entry, with one request at most under way: a tick while a load
+// is under way adds none, and an announcement ends an ordinary reload under way, which may have been read before
+// the change, for one that begins after it. That one, like a first load, is kept however fast the announcements
+// come, and what they announce meanwhile brings one more load once it has landed (see `markStaleAfter`).
 export function BatchDetailPage() {
   const { id = "" } = useParams();
   const client = useQueryClient();

@@ -1,5 +1,8 @@
+import { setTimeout as sleep } from "node:timers/promises";
+
 import { beforeEach, describe, expect, it } from "vitest";
 
+import type { LoggedRequest } from "../service/server.mjs";
 import { ADMIN, signedInAs } from "./accounts";
 import { useBrowserSuite } from "./harness";
 import { cellTexts } from "./page-parts";
@@ -37,8 +40,20 @@ beforeEach(() => {
   seedBatch();
 });
 
-const loadsOf = (id: string) =>
-  suite.service.requests().filter((request) => request.method === "GET" && request.path === "/batches/" + id).length;
+const requestsFor = (id: string): LoggedRequest[] =>
+  suite.service.requests().filter((request) => request.method === "GET" && request.path === "/batches/" + id);
+const loadsOf = (id: string) => requestsFor(id).length;
+
+// Pairs of the batch's requests that were under way at the service at the same time, as the double saw them.
+function overlapping(requests: LoggedRequest[]): [number, number][] {
+  const pairs: [number, number][] = [];
+  requests.forEach((earlier, first) =>
+    requests.slice(first + 1).forEach((later, offset) => {
+      if (earlier.ended === null || earlier.ended > later.received) pairs.push([first, first + offset + 1]);
+    }),
+  );
+  return pairs;
+}
 
 // Opens the batch screen; with `clock`, the test can move the page's timers ahead of the real time.
 async function openBatch(id: string, { clock = false } = {}) {
@@ -227,5 +242,66 @@ describe("interval reload", () => {
     await expect.poll(() => loadsOf("b1")).toBe(2);
     await page.unroute("**/api/v1/batches/b1");
     expect(service.requests().filter((request) => request.path === "/batches/b1")).toHaveLength(2);
+  });
+});
+
+// The service announces every item it works on, often faster than the batch loads.
+describe("announcements while the batch reloads", () => {
+  const progress = () => suite.page.getByText(/^\d+ \/ \d+$/).textContent();
+
+  it("ends the abandoned reload at the service before the fresh one is sent, which the screen then shows", async () => {
+    const { page, service } = suite;
+    seedBatch({ status: "needs_review" });
+    await openBatch("b1");
+    await page.getByText("1 / 8").waitFor();
+    service.holdAnswers({ method: "GET", path: "/batches/b1" });
+
+    announce("b1");
+    await expect.poll(() => loadsOf("b1")).toBe(2);
+    seedBatch({ status: "needs_review", processedItems: 5 });
+    announce("b1", "item_update");
+
+    await expect.poll(() => loadsOf("b1")).toBe(3);
+    const [, abandoned, fresh] = requestsFor("b1");
+    expect(abandoned?.closedBeforeAnswer).toBe(true);
+    expect(fresh?.ended).toBeNull();
+    service.releaseAnswers();
+    await page.getByText("5 / 8").waitFor();
+    expect(overlapping(requestsFor("b1"))).toEqual([]);
+  });
+
+  it("shows new progress while they keep coming, and the last state once they stop", async () => {
+    const { page, service } = suite;
+    seedBatch({ totalItems: 60, processedItems: 1 });
+    await openBatch("b1");
+    await page.getByText("1 / 60").waitFor();
+    await page.evaluate(() => {
+      const shown = new Set<string>();
+      Object.assign(window, { progressShown: shown });
+      const look = () => {
+        const text = Array.from(document.querySelectorAll("span")).find((span) =>
+          /^\d+ \/ 60$/.test(span.textContent ?? ""),
+        )?.textContent;
+        if (text) shown.add(text);
+      };
+      new MutationObserver(look).observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
+    const shownSoFar = () =>
+      page.evaluate(() => [...(window as unknown as { progressShown: Set<string> }).progressShown]);
+    // Each load takes four times as long as the gap between two announcements.
+    service.holdAnswers({ method: "GET", path: "/batches/b1", ms: 400 });
+
+    const ANNOUNCEMENTS = 30;
+    for (let processed = 2; processed <= ANNOUNCEMENTS + 1; processed++) {
+      seedBatch({ totalItems: 60, processedItems: processed });
+      announce("b1", "item_update");
+      await sleep(100);
+    }
+    const shownWhileStreaming = await shownSoFar();
+
+    await expect.poll(progress).toBe(ANNOUNCEMENTS + 1 + " / 60");
+    expect(shownWhileStreaming.length).toBeGreaterThanOrEqual(3);
+    await expect.poll(() => requestsFor("b1").every((request) => request.ended !== null)).toBe(true);
+    expect(overlapping(requestsFor("b1"))).toEqual([]);
   });
 });
