@@ -2,7 +2,7 @@ import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 
 import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
-import { useCachedLoads } from "@/api/query-loads";
+import { useRowPresses, type Loads } from "@/api/query-loads";
 import { pathSegment } from "@/api/path-segment";
 import { apiDelete, apiGet, apiPatch, apiPost } from "@/api/request";
 import {
@@ -107,9 +107,9 @@ export function useProperties(params: PropertyListParams) {
   });
 }
 
-// Reads what the list of these parameters has loaded, for the guard of its rows' buttons.
-export function usePropertyListLoads(params: PropertyListParams) {
-  return useCachedLoads(queryKeys.properties.list(params));
+// The presses of the property list's row buttons, with the list of these parameters as the screen shows it.
+export function usePropertyRowPresses(params: PropertyListParams, shown: Loads) {
+  return useRowPresses(queryKeys.properties.all, queryKeys.properties.list(params), shown);
 }
 
 export function useProperty(id: string) {

@@ -6,7 +6,7 @@ import {
   useOnePressPerOpening,
   useOnePressPerRow,
   useOnePressPerTarget,
-  type Reloads,
+  type PressRecord,
 } from "@/kit/use-one-press";
 
 describe("useOnePress", () => {
@@ -150,76 +150,41 @@ describe("useOnePressPerOpening", () => {
   });
 });
 
+// The row guard keeps no presses of its own: the record it is given, which the list's screens share, decides.
 describe("useOnePressPerRow", () => {
-  const LOADED: Reloads = { dataUpdatedAt: 1, errorUpdateCount: 0 };
-
-  // Presses row 1, lets the list stand as `duringChange` while its change runs and as `afterAnswer` once it has
-  // answered, and tells whether a second press is then taken.
-  async function secondPressTaken(duringChange: Reloads, afterAnswer: Reloads) {
-    const hook = renderHook(({ list }) => useOnePressPerRow(list), { initialProps: { list: LOADED } });
-    let finish = () => {};
-    const running = new Promise<boolean>((resolve) => (finish = () => resolve(true)));
-    hook.result.current("row 1", () => running);
-    hook.rerender({ list: duringChange });
-    finish();
-    await running;
-    await Promise.resolve();
-    hook.rerender({ list: duringChange });
-    const held = vi.fn(() => Promise.resolve());
-    hook.result.current("row 1", held);
-    hook.rerender({ list: afterAnswer });
-    const second = vi.fn(() => Promise.resolve());
-    hook.result.current("row 1", second);
-    return held.mock.calls.length === 0 && second.mock.calls.length === 1;
-  }
-
   it.each([
-    { reload: "a reload that answered", after: { dataUpdatedAt: 2, errorUpdateCount: 0 }, taken: true },
-    { reload: "a reload that failed", after: { dataUpdatedAt: 1, errorUpdateCount: 1 }, taken: true },
-    { reload: "no reload", after: LOADED, taken: false },
-  ])("takes the next press after $reload since the answer: $taken", async ({ after, taken }) => {
-    expect(await secondPressTaken(LOADED, after)).toBe(taken);
-  });
+    { outcome: "a change that was made", run: () => Promise.resolve(true), made: [true] },
+    { outcome: "a change that was not made", run: () => Promise.resolve(false), made: [false] },
+    { outcome: "a failed action", run: () => Promise.reject(new Error("refused")), made: [false] },
+    {
+      outcome: "an action that throws",
+      run: (): Promise<unknown> => {
+        throw new Error("form check");
+      },
+      made: [false],
+    },
+  ])("asks the record at each press and tells it of $outcome", async ({ run, made }) => {
+    const told: boolean[] = [];
+    const taken: string[] = [];
+    const record: PressRecord = {
+      take: (target) => {
+        taken.push(target);
+        return target === "row 1" ? (wasMade) => void told.push(wasMade) : undefined;
+      },
+    };
+    const pressFor = renderHook(() => useOnePressPerRow(record)).result.current;
+    const held = vi.fn(() => Promise.resolve(true));
 
-  it("is not renewed by a reload that landed while the change ran", async () => {
-    const otherRowsReload = { dataUpdatedAt: 2, errorUpdateCount: 0 };
-
-    expect(await secondPressTaken(otherRowsReload, otherRowsReload)).toBe(false);
-    expect(await secondPressTaken(otherRowsReload, { dataUpdatedAt: 3, errorUpdateCount: 0 })).toBe(true);
-  });
-});
-
-describe("useOnePressPerRow, with loads landing while the screen's render waits", () => {
-  const RELOADED: Partial<Reloads> = { dataUpdatedAt: 2 };
-  const FAILED: Partial<Reloads> = { errorUpdateCount: 1 };
-
-  // The cache's list, changed in place by a landing load and copied by a render only when `rendered`. Row 1's
-  // change answers between the loads `beforeAnswer` and `afterAnswer`; tells whether a press after them is taken.
-  async function pressTaken(beforeAnswer: Partial<Reloads>[], afterAnswer: Partial<Reloads>[], rendered: boolean) {
-    const cached: Reloads = { dataUpdatedAt: 1, errorUpdateCount: 0 };
-    const hook = renderHook(() => useOnePressPerRow({ ...cached }, () => cached));
-    let finish = () => {};
-    const running = new Promise<boolean>((resolve) => (finish = () => resolve(true)));
-    hook.result.current("row 1", () => running);
-    for (const landing of beforeAnswer) Object.assign(cached, landing);
-    finish();
-    await running;
+    expect(pressFor("row 2", held)).toBeUndefined();
+    try {
+      await pressFor("row 1", run);
+    } catch {
+      // The guard hands the action's failure on; only what it tells the record matters here.
+    }
     await Promise.resolve();
-    for (const landing of afterAnswer) Object.assign(cached, landing);
-    if (rendered) hook.rerender();
-    const second = vi.fn(() => Promise.resolve());
-    hook.result.current("row 1", second);
-    return second.mock.calls.length === 1;
-  }
 
-  it.each([
-    { order: "a reload, on screen from its first render", before: [], after: [RELOADED], rendered: true, taken: true },
-    { order: "a failed reload, from its first render", before: [], after: [FAILED], rendered: true, taken: true },
-    { order: "a reload, not yet rendered", before: [], after: [RELOADED], rendered: false, taken: false },
-    { order: "nothing but another row's earlier reload", before: [RELOADED], after: [], rendered: true, taken: false },
-    { order: "its own reload", before: [RELOADED], after: [{ dataUpdatedAt: 3 }], rendered: true, taken: true },
-    { order: "no load at all", before: [], after: [], rendered: true, taken: false },
-  ])("takes the next press after $order since the answer: $taken", async ({ before, after, rendered, taken }) => {
-    expect(await pressTaken(before, after, rendered)).toBe(taken);
+    expect(held).not.toHaveBeenCalled();
+    expect(taken).toEqual(["row 2", "row 1"]);
+    expect(told).toEqual(made);
   });
 });

@@ -1,4 +1,4 @@
-import { useCallback, useLayoutEffect, useRef, useState } from "react";
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
 
 // What a press starts. A guard that spends its presses (see `Spending`) takes an answer of true as "this press has
 // spent its button": the change is made and the button is on its way out.
@@ -16,12 +16,13 @@ export interface Spending {
 // What a press gives back: the promise of the action it started, or nothing when the guard held it back.
 export type Pressed = Promise<unknown> | undefined;
 
-// How a spending guard learns what renews it: `shown` is what renews it as the screen shows it now, and
-// `atAnswer`, when given, tells at the change's answer what already stood then, so the starting point is taken there
-// instead of at the press.
-interface Renewal {
-  shown: unknown;
-  atAnswer?: () => unknown;
+// A guard's record of presses: which targets have a press under way, and which have spent their button. A guard
+// keeps its own, for as long as its screen is shown; a list's row buttons share one that outlives the screen (see
+// `useOnePressPerRow`).
+export interface PressRecord {
+  // Takes a press of `target` when none of it is under way and its button is not spent; gives what settles the
+  // press, told whether its change was made, or nothing when the press is held back.
+  take(target: string): ((made: boolean) => void) | undefined;
 }
 
 // A button disabled from a pending state is disabled only once the next render is on screen, and two presses
@@ -36,40 +37,54 @@ export function useOnePress(spending?: Spending): (action: PressAction) => Press
 // one row's deletion after another's): a press waits only for the running action of its own target, and a spent
 // press holds back its own target only.
 export function useOnePressPerTarget(spending?: Spending): (target: string, action: PressAction) => Pressed {
-  return useGuard(spending && { shown: spending.renewedBy });
+  return useGuard(useOwnPressRecord(spending));
 }
 
-function useGuard(renewal: Renewal | undefined): (target: string, action: PressAction) => Pressed {
-  const running = useRef(new Set<string>());
-  // Each spent target, with what renewed the guard at its starting point: a press is taken again only once the
-  // screen shows something else.
-  const spent = useRef(new Map<string, unknown[]>());
-  const latest = useRef(renewal);
+// Each spent target keeps what renewed the guard at its press: a press is taken again only once the screen shows
+// something else.
+function useOwnPressRecord(spending: Spending | undefined): PressRecord {
+  const latest = useRef(spending);
   useLayoutEffect(() => {
-    latest.current = renewal;
+    latest.current = spending;
+  });
+  return useMemo(() => {
+    const running = new Set<string>();
+    const spent = new Map<string, unknown>();
+    return {
+      take(target) {
+        if (running.has(target)) return undefined;
+        const shown = latest.current?.renewedBy;
+        if (spent.has(target) && Object.is(spent.get(target), shown)) return undefined;
+        spent.delete(target);
+        running.add(target);
+        return (made) => {
+          running.delete(target);
+          if (made && latest.current) spent.set(target, shown);
+        };
+      },
+    };
+  }, []);
+}
+
+function useGuard(record: PressRecord): (target: string, action: PressAction) => Pressed {
+  const latest = useRef(record);
+  useLayoutEffect(() => {
+    latest.current = record;
   });
   return useCallback((target: string, action: PressAction) => {
-    if (running.current.has(target)) return undefined;
-    const shown = latest.current?.shown;
-    if (spent.current.get(target)?.some((start) => Object.is(start, shown))) return undefined;
-    spent.current.delete(target);
-    running.current.add(target);
-    const settle = (answer?: unknown) => {
-      running.current.delete(target);
-      const renewal = latest.current;
-      if (!renewal || answer !== true) return;
-      // A row starts from what its list held at the answer, and also from what the screen still shows then,
-      // which may be older.
-      spent.current.set(target, renewal.atAnswer ? [renewal.atAnswer(), renewal.shown] : [shown]);
-    };
+    const settle = latest.current.take(target);
+    if (!settle) return undefined;
     let started: Promise<unknown>;
     try {
       started = action();
     } catch (error) {
-      settle();
+      settle(false);
       throw error;
     }
-    started.then(settle, () => settle());
+    started.then(
+      (answer) => settle(answer === true),
+      () => settle(false),
+    );
     return started;
   }, []);
 }
@@ -92,26 +107,9 @@ export function useOnePressPerOpening(open: boolean): (action: PressAction) => P
   return useOnePress({ renewedBy: useOpenCount(open) });
 }
 
-// What a list query tells of its loads: when its latest answer came, and how many of them failed.
-export interface Reloads {
-  readonly dataUpdatedAt: number;
-  readonly errorUpdateCount: number;
-}
-
-const loadsSeen = (list: Reloads) => list.dataUpdatedAt + " " + list.errorUpdateCount;
-
-// The guard of a list's row buttons. A changed row shows its old state until the list has reloaded, its button
-// enabled again: pressed there, it sends nothing. Only a load that began after the change answered renews the
-// row, once the screen shows it. So the starting point is what the list had loaded at the answer, which `cached`
-// reads from the cache at that moment: a render copies it later, and a load may land in between (timers, and with
-// them renders, are slowed in a hidden window) or may have landed unrendered before the answer (set off by another
-// row's change), still showing the row as it was. A load under way at the answer never lands, for the cache drops
-// it for one that begins after the answer. A failed load renews the row too, for the row is then as the screen
-// last knew it, and a press goes to the service, which tells. `list` is the list as the screen renders it; without
-// `cached` the starting point is the list as last rendered at the answer.
-export function useOnePressPerRow(
-  list: Reloads,
-  cached?: () => Reloads,
-): (target: string, action: PressAction) => Pressed {
-  return useGuard({ shown: loadsSeen(list), atAnswer: () => loadsSeen(cached ? cached() : list) });
+// The guard of a list's row buttons, with the record of presses that the list's rows share on every screen that
+// shows a copy of the list (`useRowPresses`): a row whose change was made takes no press until the copy on screen
+// has reloaded since.
+export function useOnePressPerRow(presses: PressRecord): (target: string, action: PressAction) => Pressed {
+  return useGuard(presses);
 }

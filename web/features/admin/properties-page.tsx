@@ -5,7 +5,7 @@ import { useMemo, useState } from "react";
 import {
   useDeactivateProperty,
   useProperties,
-  usePropertyListLoads,
+  usePropertyRowPresses,
   useReactivateProperty,
   type Property,
   type PropertyListParams,
@@ -68,7 +68,7 @@ export function PropertiesPage() {
 
   const { mutateAsync: deactivate, isPending: deactivating } = useDeactivateProperty();
   const { mutateAsync: reactivate, isPending: reactivating } = useReactivateProperty();
-  const pressFor = useOnePressPerRow(list, usePropertyListLoads(params));
+  const pressFor = useOnePressPerRow(usePropertyRowPresses(params, list));
   const commands = useMemo<RowCommands<Property>>(
     () => ({
       edit: setEditing,

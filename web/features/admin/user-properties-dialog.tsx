@@ -5,7 +5,7 @@ import {
   useAssignUserProperty,
   useUnassignUserProperty,
   useUserProperties,
-  useUserPropertiesLoads,
+  useUserPropertyPresses,
   type User,
 } from "@/features/admin/users-api";
 import { AssignmentRow } from "@/features/admin/assignment-row";
@@ -28,7 +28,7 @@ export function UserPropertiesDialog({ user, onClose }: UserPropertiesDialogProp
   const assignment = useAssignUserProperty();
   const removal = useUnassignUserProperty();
   // A property moves between the lists only once the assignments have reloaded.
-  const pressFor = useOnePressPerRow(assignedQuery, useUserPropertiesLoads(user.id));
+  const pressFor = useOnePressPerRow(useUserPropertyPresses(user.id, assignedQuery));
 
   const assigned = assignedQuery.data ?? [];
   const assignedIds = new Set(assigned.map((property) => property.id));

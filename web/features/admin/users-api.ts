@@ -5,7 +5,7 @@ import { markStaleAfter, queryKeys, type CacheChange } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
 import { readProperty, type Property } from "@/api/properties";
-import { useCachedLoads } from "@/api/query-loads";
+import { useRowPresses, type Loads } from "@/api/query-loads";
 import { apiDelete, apiGet, apiPatch, apiPost } from "@/api/request";
 import { flag, KEEPS_READ_RECORDS, list, numberOrText, paged, record, text, textOrEmpty } from "@/api/service-data";
 
@@ -111,9 +111,9 @@ export function useUsers(params: UserListParams) {
   });
 }
 
-// Reads what the list of these parameters has loaded, for the guard of its rows' buttons.
-export function useUserListLoads(params: UserListParams) {
-  return useCachedLoads(queryKeys.users.list(params));
+// The presses of the user list's row buttons, with the list of these parameters as the screen shows it.
+export function useUserRowPresses(params: UserListParams, shown: Loads) {
+  return useRowPresses(queryKeys.users.all, queryKeys.users.list(params), shown);
 }
 
 export function useUserProperties(userId: string) {
@@ -124,9 +124,9 @@ export function useUserProperties(userId: string) {
   });
 }
 
-// Reads what the user's assignments have loaded, for the guard of the assignment dialog's buttons.
-export function useUserPropertiesLoads(userId: string) {
-  return useCachedLoads(queryKeys.userProperties(userId));
+// The presses of the assignment dialog's buttons, with the user's assignments as the dialog shows them.
+export function useUserPropertyPresses(userId: string, shown: Loads) {
+  return useRowPresses(queryKeys.userProperties(userId), queryKeys.userProperties(userId), shown);
 }
 
 // Like the property changes, a user change reports success before the lists it made stale have reloaded.

@@ -7,7 +7,7 @@ import { PROPERTY_PICKER_PARAMS, useProperties } from "@/api/properties";
 import {
   useDeactivateUser,
   useReactivateUser,
-  useUserListLoads,
+  useUserRowPresses,
   useUsers,
   type User,
   type UserFormValues,
@@ -111,7 +111,7 @@ export function UsersPage() {
 
   const { mutateAsync: deactivate, isPending: deactivating } = useDeactivateUser();
   const { mutateAsync: reactivate, isPending: reactivating } = useReactivateUser();
-  const pressFor = useOnePressPerRow(list, useUserListLoads(params));
+  const pressFor = useOnePressPerRow(useUserRowPresses(params, list));
   const commands = useMemo<UserRowCommands>(
     () => ({
       edit: setEditing,

@@ -3,7 +3,7 @@ import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { markStaleAfter, queryKeys } from "@/api/cache-keys";
 import { listPath, type PagedResult, type PageParams } from "@/api/list-query";
 import { pathSegment } from "@/api/path-segment";
-import { useCachedLoads } from "@/api/query-loads";
+import { useRowPresses, type Loads } from "@/api/query-loads";
 import { apiDelete, apiGet, apiPost } from "@/api/request";
 import { figure, numberOrText, paged, record, text, textOrEmpty } from "@/api/service-data";
 
@@ -52,9 +52,9 @@ export function useCodes(params: CodeListParams) {
   return useQuery({ queryKey: queryKeys.codes.list(params), queryFn: ({ signal }) => listCodes(params, signal) });
 }
 
-// Reads what the list of these parameters has loaded, for the guard of its rows' buttons.
-export function useCodeListLoads(params: CodeListParams) {
-  return useCachedLoads(queryKeys.codes.list(params));
+// The presses of the code list's row buttons, with the list of these parameters as the screen shows it.
+export function useCodeRowPresses(params: CodeListParams, shown: Loads) {
+  return useRowPresses(queryKeys.codes.all, queryKeys.codes.list(params), shown);
 }
 
 function useCodeMutation<V>(mutationFn: (variables: V) => Promise<unknown>) {

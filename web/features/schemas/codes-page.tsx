@@ -4,7 +4,7 @@ import { useMemo, useState } from "react";
 
 import { PROPERTY_PICKER_PARAMS, propertyOptions, useProperties } from "@/api/properties";
 import {
-  useCodeListLoads,
+  useCodeRowPresses,
   useCodes,
   useDeleteCode,
   type CodeListParams,
@@ -71,7 +71,7 @@ export function CodesPage() {
   useLastPageWithin(paging, codes.data?.total);
   const { mutateAsync: removeCode, isPending: deleting } = useDeleteCode();
   // Another row's button deletes its own code.
-  const pressFor = useOnePressPerRow(codes, useCodeListLoads(params));
+  const pressFor = useOnePressPerRow(useCodeRowPresses(params, codes));
 
   const propertyNames = useMemo(
     () => new Map(properties.data?.data.map((property) => [property.id, property.name])),

@@ -128,3 +128,61 @@ describe("a change answered while its list loads", () => {
     expect(sent).toEqual([c.load, c.change, c.load]);
   });
 });
+
+// A row's button stays spent on every copy of its list that still shows the row as it was before the change: another
+// filter's cached list, or the assignment dialog opened again, until that copy has reloaded.
+describe("a change pressed again on another copy of its list", () => {
+  const sentOf = (method: string) =>
+    suite.service.requests().filter((request) => request.method === method).map((request) => request.path);
+
+  it("sends one deactivation from the properties screen, whose other filter still shows the row active", async () => {
+    const { page, service } = suite;
+    service.seed({ users: [ADMIN], properties: PROPERTIES });
+    await signedInAs(suite, ADMIN);
+    await suite.openApp("/properties");
+    await tableRow(page, "Harbour Lights").waitFor();
+    await choose(page, "Status", "Active");
+    await expect.poll(() => service.requests().some((request) => request.query.isActive === "true")).toBe(true);
+    await tableLoaded(page);
+    service.holdAnswers({ method: "GET", path: "/properties" });
+
+    await tableRow(page, "Harbour Lights").getByRole("button", { name: "Deactivate" }).click();
+    await notice(page, "Harbour Lights deactivated").waitFor();
+    await choose(page, "Status", "All statuses");
+    await tableRow(page, "Harbour Lights").getByRole("button", { name: "Deactivate" }).waitFor();
+    const presser = await pressWhileShown(page, "Deactivate", "Harbour Lights");
+    await expect.poll(presser.presses).toBeGreaterThan(0);
+    service.releaseAnswers();
+
+    await tableRow(page, "Harbour Lights").getByRole("button", { name: "Reactivate" }).waitFor();
+    await presser.stop();
+    expect(sentOf("DELETE")).toEqual(["/properties/p-harbour"]);
+    expect(await notice(page, "deactivated").count()).toBe(1);
+  });
+
+  it("sends one assignment from the dialog closed and opened again before its reload", async () => {
+    const { page, service } = suite;
+    service.seed({ users: [ADMIN, OPERATOR], properties: PROPERTIES });
+    await signedInAs(suite, ADMIN);
+    await suite.openApp("/users");
+    const openDialog = async () => {
+      await tableRow(page, OPERATOR.email).getByRole("button", { name: "Properties" }).click();
+      await shownDialog(page).getByText("No properties assigned.").waitFor();
+    };
+    await openDialog();
+    service.holdAnswers({ method: "GET", path: "/users/u-operator/properties" });
+
+    await shownDialog(page).getByRole("button", { name: "Add to Maple Rewards" }).click();
+    await notice(page, "Added to Maple Rewards").waitFor();
+    await page.keyboard.press("Escape");
+    await shownDialog(page).waitFor({ state: "detached" });
+    await openDialog();
+    const presser = await pressWhileShown(page, "Add to Maple Rewards");
+    await expect.poll(presser.presses).toBeGreaterThan(0);
+    service.releaseAnswers();
+
+    await expect.poll(() => listed("Assigned Properties")).toEqual(["Maple Rewards"]);
+    await presser.stop();
+    expect(sentOf("POST")).toEqual(["/users/u-operator/properties"]);
+  });
+});
