@@ -256,6 +256,25 @@ describe("a load abandoned by its cache", () => {
     expect(calls.filter((call) => call.path === "/a")).toHaveLength(1);
     expect(window.location.hash).toBe("#/batches");
   });
+
+  it("still ends the session when the renewal it waited on alone is refused", async () => {
+    localStorage.setItem("tolvar_access_token", "old-access");
+    localStorage.setItem("tolvar_refresh_token", "old-refresh");
+    window.location.hash = "/batches";
+    const renewal = deferred<Response>();
+    const calls = stubFetch((call) => (call.path === REFRESH_PATH ? renewal.promise : emptyResponse(401)));
+    const abandon = new AbortController();
+
+    const load = apiGet("/a", abandon.signal).catch((reason: unknown) => reason);
+    await vi.waitFor(() => expect(refreshCalls(calls)).toHaveLength(1));
+    abandon.abort();
+    renewal.resolve(emptyResponse(401, "Unauthorized"));
+    await load;
+
+    expect(tokenStorage.getRefreshToken()).toBeNull();
+    expect(window.location.hash).toBe("#/login");
+    expect(calls.filter((call) => call.path === "/a")).toHaveLength(1);
+  });
 });
 
 describe("a renewal across sign-out and sign-in", () => {

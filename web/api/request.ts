@@ -29,8 +29,8 @@ async function errorMessage(response: Response): Promise<string> {
 // with renewal not allowed, so the repeat reads and sends the new token and cannot renew again.
 // A call whose session ended meanwhile (signed out, or another sign-in) fails as signed out: it neither renews
 // nor repeats with the next session's token, and it leaves that session's tokens and the address alone.
-// A call ended by its `signal` while it waits for the renewal goes no further: it neither repeats nor ends the
-// session, and the renewal goes on for every other call that waits on it.
+// A call ended by its `signal` while it waits for the renewal is not repeated; the renewal goes on for every other
+// call that waits on it, and a refused renewal still ends the session.
 export async function apiRequest<T>(path: string, options: RequestOptions = {}, allowRenewal = true): Promise<T> {
   const session = currentSession();
   const response = await sendToService(path, {
@@ -43,9 +43,11 @@ export async function apiRequest<T>(path: string, options: RequestOptions = {}, 
 
   if (response.status === 401 && allowRenewal) {
     const outcome = session === currentSession() ? await awaitSharedRenewal() : "ended";
-    options.signal?.throwIfAborted();
     if (outcome === "ended" || session !== currentSession()) throw new ApiError(401, SESSION_EXPIRED_MESSAGE);
-    if (outcome === "renewed") return apiRequest<T>(path, options, false);
+    if (outcome === "renewed") {
+      options.signal?.throwIfAborted();
+      return apiRequest<T>(path, options, false);
+    }
     endExpiredSession();
     throw new ApiError(401, SESSION_EXPIRED_MESSAGE);
   }
