@@ -291,6 +291,28 @@ describe("announcements of a batch while it reloads", () => {
     expect(screen.shown.at(-1)).toBe("read after the announcements");
   });
 
+  it("owes no load after a kept one that a change of the user's replaced with a load of its own", async () => {
+    const screen = await batchOnScreen();
+    screen.announce();
+    await screen.settle();
+    screen.announce();
+    await screen.settle();
+    screen.announce();
+    await screen.settle();
+    void markStaleAfter(screen.client, { kind: "batch-change" });
+    await screen.settle();
+
+    const [, , kept, afterChange, ...more] = screen.loads;
+    expect(kept!.signal.aborted).toBe(true);
+    expect(screen.underWay()).toEqual([afterChange]);
+    expect(more).toEqual([]);
+    afterChange!.resolve("read after the change");
+    await screen.settle();
+    screen.stop();
+    expect(screen.loads).toHaveLength(4);
+    expect(screen.shown.at(-1)).toBe("read after the change");
+  });
+
   it("adds no load for a tick while one is under way", async () => {
     const screen = await batchOnScreen();
     screen.announce();

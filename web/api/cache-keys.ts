@@ -1,4 +1,4 @@
-import { notifyManager, type Query, type QueryClient, type QueryKey } from "@tanstack/react-query";
+import { isCancelledError, notifyManager, type Query, type QueryClient, type QueryKey } from "@tanstack/react-query";
 
 // Every cache key of the client. A key begins with the resource's path segment, followed by the list
 // parameters or the record's id; marking a key stale reaches every key that begins with the same elements.
@@ -142,17 +142,19 @@ const keptLoads = new WeakSet<Promise<unknown>>();
 // The one load owed to each entry whose kept load is under way, settling once it has landed.
 const followUps = new WeakMap<Query, Promise<void>>();
 
+// A kept load that the cache drops instead (a change of the user's started a load of its own, or the screen went)
+// owes nothing: whatever replaced it, or the next screen's load, begins after the announcements.
 function followUp(client: QueryClient, query: Query, loading: Promise<unknown>): Promise<void> {
   let owed = followUps.get(query);
   if (!owed) {
     owed = loading
       .then(
-        () => undefined,
-        () => undefined,
+        () => true,
+        (error: unknown) => !isCancelledError(error),
       )
-      .then(() => {
+      .then((landed) => {
         followUps.delete(query);
-        return markStale(client, query);
+        return landed ? markStale(client, query) : undefined;
       });
     followUps.set(query, owed);
   }
