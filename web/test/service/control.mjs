@@ -37,7 +37,7 @@ export function createControl(store, channel) {
     holdAnswers({ method, path, ms } = {}) {
       store.holds.push({ method, path, ms });
     },
-    /** Sends every held answer and holds none from now on. */
+    /** Sends every held answer, a timed one too, and holds none from now on. */
     releaseAnswers() {
       store.holds.length = 0;
       for (const release of [...store.held]) release();

@@ -149,7 +149,7 @@ function answerHeld(store, hold, response, entry) {
       finish(false);
     };
     const timer = hold.ms === undefined ? undefined : setTimeout(release, hold.ms);
-    if (hold.ms === undefined) store.held.add(release);
+    store.held.add(release);
     response.once("close", closed);
     socket?.once("end", closed);
     socket?.once("close", closed);

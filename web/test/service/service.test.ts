@@ -212,6 +212,11 @@ describe("control", () => {
 
     service.holdAnswers({ path: "/auth/me", ms: 50 });
     expect((await get("/auth/me")).status).toBe(200);
+    service.holdAnswers({ path: "/properties", ms: 60_000 });
+    const released = get("/properties");
+    await vi.waitFor(() => expect(service.requests()).toHaveLength(5));
+    service.releaseAnswers();
+    expect((await released).status).toBe(200);
     const [first, second, unheld, timed] = service.requests();
     expect([first, second, unheld, timed].map((request) => request?.closedBeforeAnswer)).toEqual([
       true,

@@ -21,7 +21,7 @@ export function createStore() {
     overrides: [],
     /** @type {{ method?: string, path?: string, ms?: number }[]} */
     holds: [],
-    /** @type {Set<() => void>} the answers held until `releaseAnswers` */
+    /** @type {Set<() => void>} the releases of the answers held now, which `releaseAnswers` sends */
     held: new Set(),
     /** counts the double's request events (arrivals and ends), so a test can order them */
     events: 0,
