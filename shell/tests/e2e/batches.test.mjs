@@ -73,6 +73,48 @@ describe("batches in the program", () => {
     assert.equal(service.channelStatus().connections, 2);
   });
 
+  // The service announces every item it works on, often faster than the batch loads: here four announcements to a
+  // load. The window's own network stack must end each dropped load at the service, and the screen must move on.
+  it("follows the batch while announcements come faster than it loads, one request at a time", async () => {
+    const processing = { ...batch, status: "processing", totalItems: 60, processedItems: 1 };
+    service.seed({ batches: [processing] });
+    await open("/batches/b1");
+    await app.waitFor(showsText("1 / 60"), { message: "the batch's progress" });
+    await waitUntil(() => service.channelStatus().open === 1, { message: "the page's socket" });
+    await app.execute(`
+      window.progressShown = new Set();
+      new MutationObserver(() => {
+        const shown = document.body.innerText.match(/\\b(\\d+) \\/ 60\\b/);
+        if (shown) window.progressShown.add(shown[1]);
+      }).observe(document.body, { subtree: true, childList: true, characterData: true });`);
+    service.holdAnswers({ method: "GET", path: "/batches/b1", ms: 400 });
+
+    const LAST = 31;
+    for (let processed = 2; processed <= LAST; processed++) {
+      service.seed({ batches: [{ ...processing, processedItems: processed }] });
+      service.announce({ event: "item_update", data: { batchId: "b1" } });
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    const shownWhileAnnounced = await app.execute("return [...window.progressShown]");
+
+    await app.waitFor(showsText(LAST + " / 60"), { message: "the state after the last announcement" });
+    assert.ok(shownWhileAnnounced.length >= 2, "progress shown while announced: " + shownWhileAnnounced.join(", "));
+    const loads = () => service.requests().filter((request) => request.path === "/batches/b1");
+    await waitUntil(() => loads().every((request) => request.ended !== null), { message: "every load ended" });
+    // The page ends a dropped load before it sends the next, but the two travel on two connections, which nobody
+    // orders: the close may reach the service a moment after the next request. Nothing else may overlap.
+    const all = loads();
+    const crossing = all.flatMap((earlier, index) =>
+      all.slice(index + 1).flatMap((later, gap) => (later.received < earlier.ended ? [{ earlier, gap }] : [])),
+    );
+    assert.deepEqual(
+      crossing.filter(({ earlier, gap }) => gap > 0 || !earlier.closedBeforeAnswer),
+      [],
+      "loads under way at the service at once",
+    );
+    assert.ok(all.some((load) => load.closedBeforeAnswer), "a dropped load closed before its answer");
+  });
+
   it("sends the files chosen in the file input with their exact bytes and opens the new batch", async () => {
     const files = [
       { name: "scan one.pdf", bytes: Buffer.from([0x25, 0x50, 0x44, 0x46, 0x00, 0xff, 0x0d, 0x0a, 0x2d, 0x2d]) },
