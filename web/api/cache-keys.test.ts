@@ -237,9 +237,16 @@ describe("announcements of a batch while it reloads", () => {
       shown,
       underWay,
       settle,
-      announce: () => void markStaleAfter(client, { kind: "batch-update-event", batchId: "b1" }),
+      // Each lets the cache act on it before it returns.
+      announce: () => {
+        void markStaleAfter(client, { kind: "batch-update-event", batchId: "b1" });
+        return settle();
+      },
       // The interval's tick: the cache joins a load under way.
-      tick: () => void observer.refetch({ cancelRefetch: false }),
+      tick: () => {
+        void observer.refetch({ cancelRefetch: false });
+        return settle();
+      },
       stop,
     };
   }
@@ -248,10 +255,8 @@ describe("announcements of a batch while it reloads", () => {
 
   it("abandons a reload for a fresh one, whose answer alone is shown", async () => {
     const screen = await batchOnScreen();
-    screen.tick();
-    await screen.settle();
-    screen.announce();
-    await screen.settle();
+    await screen.tick();
+    await screen.announce();
 
     const [, abandoned, fresh] = screen.loads;
     expect(screen.loads).toHaveLength(3);
@@ -269,16 +274,13 @@ describe("announcements of a batch while it reloads", () => {
     { end: "fails", finish: (load: Load) => load.reject(new Error("Internal server error")) },
   ])("keeps the fresh load; what is announced meanwhile brings one load after it $end", async ({ finish }) => {
     const screen = await batchOnScreen();
-    screen.announce();
-    await screen.settle();
-    screen.announce();
-    await screen.settle();
+    await screen.announce();
+    await screen.announce();
     const fresh = screen.loads[2]!;
 
     for (let more = 0; more < 3; more++) {
-      screen.announce();
-      screen.tick();
-      await screen.settle();
+      await screen.announce();
+      await screen.tick();
     }
     expect(screen.loads).toHaveLength(3);
     expect(fresh.signal.aborted).toBe(false);
@@ -293,12 +295,9 @@ describe("announcements of a batch while it reloads", () => {
 
   it("owes no load after a kept one that a change of the user's replaced with a load of its own", async () => {
     const screen = await batchOnScreen();
-    screen.announce();
-    await screen.settle();
-    screen.announce();
-    await screen.settle();
-    screen.announce();
-    await screen.settle();
+    await screen.announce();
+    await screen.announce();
+    await screen.announce();
     void markStaleAfter(screen.client, { kind: "batch-change" });
     await screen.settle();
 
@@ -315,11 +314,9 @@ describe("announcements of a batch while it reloads", () => {
 
   it("adds no load for a tick while one is under way", async () => {
     const screen = await batchOnScreen();
-    screen.announce();
-    screen.tick();
-    await screen.settle();
-    screen.tick();
-    await screen.settle();
+    await screen.announce();
+    await screen.tick();
+    await screen.tick();
     screen.stop();
 
     expect(screen.loads).toHaveLength(2);
@@ -335,8 +332,7 @@ describe("announcements of a batch while it reloads", () => {
     let step = 0;
     const advance = async (announcing: boolean) => {
       step++;
-      if (announcing) screen.announce();
-      await screen.settle();
+      if (announcing) await screen.announce();
       expect(screen.underWay().length).toBeLessThanOrEqual(1);
       for (const load of screen.underWay()) {
         if (!begun.has(load)) begun.set(load, step);
