@@ -312,6 +312,27 @@ describe("announcements of a batch while it reloads", () => {
     expect(screen.shown.at(-1)).toBe("read after the change");
   });
 
+  it("owes a load to announcements that follow a change of the user's in the same turn", async () => {
+    const screen = await batchOnScreen();
+    await screen.announce();
+    await screen.announce();
+    await screen.announce();
+    void markStaleAfter(screen.client, { kind: "batch-change" });
+    await Promise.all([screen.announce(), screen.announce()]);
+
+    const [, , , afterChange, fresh, ...more] = screen.loads;
+    expect(afterChange!.signal.aborted).toBe(true);
+    expect(screen.underWay()).toEqual([fresh]);
+    expect(more).toEqual([]);
+    fresh!.resolve("read before the last announcement");
+    await screen.settle();
+    expect(screen.loads).toHaveLength(6);
+    screen.loads[5]!.resolve("read after the announcements");
+    await screen.settle();
+    screen.stop();
+    expect(screen.shown.at(-1)).toBe("read after the announcements");
+  });
+
   it("adds no load for a tick while one is under way", async () => {
     const screen = await batchOnScreen();
     await screen.announce();

@@ -139,24 +139,22 @@ function reloadAfterAnnouncement(client: QueryClient, query: Query): Promise<voi
 // The loads an announcement started in place of a dropped one: no later announcement drops them.
 const keptLoads = new WeakSet<Promise<unknown>>();
 
-// The one load owed to each entry whose kept load is under way, settling once it has landed.
-const followUps = new WeakMap<Query, Promise<void>>();
+// The one load owed after each kept load, settling once it has landed. It belongs to that load, not to the entry:
+// the one owed after a kept load the cache dropped must not answer for the kept load that follows it.
+const followUps = new WeakMap<Promise<unknown>, Promise<void>>();
 
 // A kept load that the cache drops instead (a change of the user's started a load of its own, or the screen went)
 // owes nothing: whatever replaced it, or the next screen's load, begins after the announcements.
 function followUp(client: QueryClient, query: Query, loading: Promise<unknown>): Promise<void> {
-  let owed = followUps.get(query);
+  let owed = followUps.get(loading);
   if (!owed) {
     owed = loading
       .then(
         () => true,
         (error: unknown) => !isCancelledError(error),
       )
-      .then((landed) => {
-        followUps.delete(query);
-        return landed ? markStale(client, query) : undefined;
-      });
-    followUps.set(query, owed);
+      .then((landed) => (landed ? markStale(client, query) : undefined));
+    followUps.set(loading, owed);
   }
   return owed;
 }
