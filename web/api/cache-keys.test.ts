@@ -251,6 +251,8 @@ describe("announcements of a batch while it reloads", () => {
     };
   }
 
+  type BatchScreen = Awaited<ReturnType<typeof batchOnScreen>>;
+
   afterEach(() => notifyManager.setScheduler(defaultScheduler));
 
   it("abandons a reload for a fresh one, whose answer alone is shown", async () => {
@@ -281,6 +283,8 @@ describe("announcements of a batch while it reloads", () => {
     for (let more = 0; more < 3; more++) {
       await screen.announce();
       await screen.tick();
+      // And both in one turn, the cache acting on neither before the other comes.
+      await Promise.all([screen.announce(), screen.tick()]);
     }
     expect(screen.loads).toHaveLength(3);
     expect(fresh.signal.aborted).toBe(false);
@@ -333,10 +337,18 @@ describe("announcements of a batch while it reloads", () => {
     expect(screen.shown.at(-1)).toBe("read after the announcements");
   });
 
-  it("adds no load for a tick while one is under way", async () => {
+  it.each([
+    {
+      turn: "after the cache acted on it",
+      follow: async (screen: BatchScreen) => {
+        await screen.announce();
+        await screen.tick();
+      },
+    },
+    { turn: "in its turn", follow: (screen: BatchScreen) => Promise.all([screen.announce(), screen.tick()]) },
+  ])("adds no load for a tick while one is under way, the tick coming $turn", async ({ follow }) => {
     const screen = await batchOnScreen();
-    await screen.announce();
-    await screen.tick();
+    await follow(screen);
     await screen.tick();
     screen.stop();
 

@@ -37,7 +37,7 @@ const LOADS: { path: string; use: () => UseQueryResult<unknown> }[] = [
 ];
 
 // A load the cache drops, because a newer one takes its place or no screen shows it any more, ends its request at
-// the service.
+// the service and leaves nothing on screen: no failure, no empty answer.
 describe("a load the cache abandons", () => {
   it.each(LOADS.flatMap((load) => [
     { ...load, by: "a newer load" },
@@ -55,6 +55,8 @@ describe("a load the cache abandons", () => {
     });
 
     expect(calls[0]?.signal?.aborted).toBe(true);
+    expect(client.getQueryCache().getAll().map((query) => query.state.status)).toEqual(["pending"]);
+    expect(hook.result.current.isError).toBe(false);
     client.clear();
   });
 });
