@@ -95,10 +95,12 @@ describe("batches in the program", () => {
       service.announce({ event: "item_update", data: { batchId: "b1" } });
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
-    const shownWhileAnnounced = await app.execute("return [...window.progressShown]");
+    // Any change of the page records what it shows then, the state from before the announcements too.
+    const shown = await app.execute("return [...window.progressShown]");
+    const shownWhileAnnounced = shown.filter((processed) => processed !== "1");
 
     await app.waitFor(showsText(LAST + " / 60"), { message: "the state after the last announcement" });
-    assert.ok(shownWhileAnnounced.length >= 2, "progress shown while announced: " + shownWhileAnnounced.join(", "));
+    assert.ok(shownWhileAnnounced.length > 0, "progress shown while announced: " + (shown.join(", ") || "(none)"));
     const loads = () => service.requests().filter((request) => request.path === "/batches/b1");
     await waitUntil(() => loads().every((request) => request.ended !== null), { message: "every load ended" });
     // The page ends a dropped load before it sends the next, but the two travel on two connections, which nobody
